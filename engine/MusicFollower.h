@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/OnePole.h"
+
+namespace kestrovan
+{
+// Shifts the target with the level of the music on the sidechain: louder music raises the
+// target, and switching the follower off lets the offset glide back to 0.
+struct MusicFollower
+{
+    OnePole slow; // 400 ms, per sample
+    OnePole fast; // 50 ms, per sample
+    float offsetCoef = 1.0f; // per hop, 300 ms
+    float offsetTargetDb = 0.0f;
+    float offsetDb = 0.0f;
+
+    void prepare (double sampleRate, double hopSeconds) noexcept;
+    void clear() noexcept;
+
+    void feed (double power) noexcept
+    {
+        slow.process (power);
+        fast.process (power);
+    }
+
+    // Returns the smoothed offset in dB.
+    float update (bool on, float sensitivity, float referenceDb) noexcept;
+};
+} // namespace kestrovan

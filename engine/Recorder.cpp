@@ -1,0 +1,8 @@
+#include "engine/Recorder.h"
+
+namespace kestrovan
+{
+void Recorder::write (const float* const*, int) noexcept
+{
+}
+} // namespace kestrovan

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrovan
+{
+// Levels are power levels in dB with a floor of -120 dB; linear factors appear only where a
+// sample is multiplied.
+inline float powerToDb (float power) noexcept
+{
+    return std::max (-120.0f, 10.0f * std::log10 (std::max (1.0e-12f, power)));
+}
+
+inline float dbToGain (float db) noexcept
+{
+    return std::pow (10.0f, db * 0.05f);
+}
+
+// Energy ratio a / b in dB; -120 when the reference energy is too small to mean anything.
+inline float ratioToDb (double a, double b) noexcept
+{
+    if (b > 1.0e-9)
+        return (float) (10.0 * std::log10 (std::max (1.0e-12, a / b)));
+
+    return -120.0f;
+}
+
+inline float slewTowards (float current, float target, float maxStep) noexcept
+{
+    return current + std::clamp (target - current, -maxStep, maxStep);
+}
+
+// One-pole coefficient for a time constant of `ms`, applied once per hop of `hopSeconds`.
+inline float hopCoefficient (double hopSeconds, float ms) noexcept
+{
+    if (ms > 0.0f)
+        return (float) (1.0 - std::exp (-hopSeconds / (ms * 0.001)));
+
+    return 1.0f;
+}
+
+// Counts of hops and samples derived from times: nearest integer, halves away from zero.
+inline int nearestInt (double x) noexcept
+{
+    return (int) std::lround (x);
+}
+
+// Clamps without std::clamp's precondition, so a range whose ends cross never misbehaves:
+// above the maximum gives the maximum, below the minimum gives the minimum.
+inline float limitTo (float value, float minimum, float maximum) noexcept
+{
+    if (value > maximum)
+        return maximum;
+
+    if (value < minimum)
+        return minimum;
+
+    return value;
+}
+} // namespace kestrovan
