@@ -334,7 +334,8 @@ juce::Rectangle<int> CustomLookAndFeel::getTooltipBounds (const juce::String& ti
     // At least the two lines a full-width tooltip always had, and as many more as the words need
     // once they wrap, so that a long tooltip is never cut off.
     const auto minimumLines = juce::jmax (1, (width + 1 + TooltipText::maxWidth - 1) / TooltipText::maxWidth);
-    const auto wrappedLines = TooltipText::countLines (TooltipText::layOut (tipText, (float) (width - 16)));
+    auto wrapped = TooltipText::layOut (tipText, (float) (width - 16));
+    const auto wrappedLines = TooltipText::countLines (wrapped);
     const auto lines = juce::jmin (TooltipText::maxLines, juce::jmax (minimumLines, wrappedLines));
     const auto height = TooltipText::lineHeight * lines + TooltipText::padding;
 

@@ -14,7 +14,7 @@ juce::GlyphArrangement TooltipText::layOut (const juce::String& text, float line
     return lines;
 }
 
-int TooltipText::countLines (const juce::GlyphArrangement& lines)
+int TooltipText::countLines (juce::GlyphArrangement& lines)
 {
     std::set<float> baselines;
 

@@ -18,6 +18,6 @@ struct TooltipText
     static juce::GlyphArrangement layOut (const juce::String& text, float lineWidth);
 
     // The number of lines in a layout from layOut.
-    static int countLines (const juce::GlyphArrangement& lines);
+    static int countLines (juce::GlyphArrangement& lines); // not const: the framework's glyph access is not
 };
 } // namespace kestrovan

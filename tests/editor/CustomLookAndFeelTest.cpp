@@ -65,13 +65,14 @@ TEST_F (CustomLookAndFeelTest, BipolarKnobDrawsItsValueArcFromTheMiddle)
     EXPECT_EQ (countRed (centredBipolar, 0, 100), 0);
     EXPECT_GT (countRed (centredUnipolar, 0, 100), 100);
 
-    // At either end half the track is lit, on that end's side of the top.
+    // At either end half the track is lit, on that end's side of the top (the centre is x = 50;
+    // the arc's round cap reaches a few pixels past it).
     const auto atMinimum = renderKnob (-1.0, true);
     const auto atMaximum = renderKnob (1.0, true);
-    EXPECT_GT (countRed (atMinimum, 0, 48), 100);
-    EXPECT_EQ (countRed (atMinimum, 53, 100), 0);
-    EXPECT_GT (countRed (atMaximum, 53, 100), 100);
-    EXPECT_EQ (countRed (atMaximum, 0, 48), 0);
+    EXPECT_GT (countRed (atMinimum, 0, 45), 100);
+    EXPECT_EQ (countRed (atMinimum, 55, 100), 0);
+    EXPECT_GT (countRed (atMaximum, 55, 100), 100);
+    EXPECT_EQ (countRed (atMaximum, 0, 45), 0);
     EXPECT_NEAR (countRed (atMinimum, 0, 100), countRed (atMaximum, 0, 100), 20);
 
     // Disabled, the arc is drawn in the inactive colour instead of the accent.

@@ -90,9 +90,9 @@ public:
         });
 
         const juce::String shortTip ("Previous preset");
-        const juce::String longTip ("Left: the level of the vocal and the target, drag to move the target. Right: "
-                                    "the gain applied now, hold and drag it to ride by hand, and let go to give the "
-                                    "control back.");
+        const juce::String longTip ("The last 20 seconds. The middle line is the target. Green is gain added, amber "
+                                    "is gain taken away, the thin line is the vocal before the rider and the blue "
+                                    "strip shows when a vocal was heard.");
 
         for (const auto& [tip, top] : { std::pair { shortTip, 150 }, std::pair { longTip, 190 } })
         {
@@ -119,7 +119,7 @@ public:
         offset.setBounds (100, 200, 80, 80);
         rider.setBounds (180, 200, 80, 80);
         disabledKnob.setBounds (20, 290, 60, 60);
-        scrollBar.setBounds (640, 150, 8, 200);
+        scrollBar.setBounds (640, 270, 8, 100);
     }
 
 private:

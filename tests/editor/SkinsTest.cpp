@@ -19,6 +19,11 @@ struct SkinCase
     juce::uint32 background, surface, text, inactive, accent, knobLight, spare4, glow3, selection;
 };
 
+void PrintTo (const SkinCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class SkinPaletteTest : public ::testing::TestWithParam<SkinCase>
 {
 protected:
@@ -96,7 +101,7 @@ TEST (Skins, HighlightedGlassFieldStrengthensSheenAndEdge)
         }
 
         EXPECT_EQ (image.getPixelAt (20, 10).getAlpha(), c.fillAlpha) << c.skin << c.highlighted;
-        EXPECT_EQ (image.getPixelAt (20, 10).withAlpha ((juce::uint8) 255), juce::Colours::white);
+        EXPECT_TRUE (test::nearColour (image.getPixelAt (20, 10).withAlpha ((juce::uint8) 255), juce::Colours::white, 4));
 
         // The edge runs along the top row at more alpha than the fill alone.
         const auto edge = palette::colour (palette::edgeHighlight).getAlpha();

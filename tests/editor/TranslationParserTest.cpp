@@ -19,6 +19,11 @@ struct ParserCase
     TranslationTable expected;
 };
 
+void PrintTo (const ParserCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class TranslationParserTest : public ::testing::TestWithParam<ParserCase> {};
 
 TEST_P (TranslationParserTest, ReadsTheEntries)

@@ -74,7 +74,7 @@ TEST_F (UiSettingsTest, SkinIsClampedOnReadingButRecordFormatIsNot)
 {
     struct Case { int stored, skin, recordFormat; };
 
-    for (const auto& c : { Case { 7, 3, 7 }, Case { -2, 0, -2 }, Case { 2, 2, 2 }, Case { 9, 3, 3 } })
+    for (const auto& c : { Case { 7, 3, 7 }, Case { -2, 0, -2 }, Case { 2, 2, 2 }, Case { 9, 3, 9 } })
     {
         writeToDisk ({ { "skin", c.stored }, { "recordFormat", c.stored } });
         const auto settings = UiSettings::getShared();
