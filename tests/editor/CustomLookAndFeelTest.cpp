@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace kestrovan
 {
 namespace
@@ -23,10 +25,16 @@ bool isAccentRed (juce::Colour c)
 class CustomLookAndFeelTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { UiSettings::getSettingsFile().deleteFile(); }
+    void SetUp() override
+    {
+        UiSettings::getSettingsFile().deleteFile();
+        lookAndFeel.emplace();
+    }
 
+    // The look and feel holds the shared settings, which save on release: release them first.
     void TearDown() override
     {
+        lookAndFeel.reset();
         UiSettings::getSettingsFile().deleteFile();
         setCurrentLanguage ("en");
         applySkin (0);
@@ -38,7 +46,7 @@ protected:
     juce::Image renderKnob (double value, bool bipolar, bool enabled = true)
     {
         juce::Slider knob (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
-        knob.setLookAndFeel (&lookAndFeel);
+        knob.setLookAndFeel (&*lookAndFeel);
         knob.setRange (-1.0, 1.0);
         knob.setValue (value, juce::dontSendNotification);
         knob.getProperties().set (property::bipolar, bipolar);
@@ -50,7 +58,7 @@ protected:
         return image;
     }
 
-    CustomLookAndFeel lookAndFeel;
+    std::optional<CustomLookAndFeel> lookAndFeel;
 };
 
 TEST_F (CustomLookAndFeelTest, BipolarKnobDrawsItsValueArcFromTheMiddle)
@@ -84,7 +92,7 @@ TEST_F (CustomLookAndFeelTest, SwitchToggleDrawsNoCaption)
     const auto renderToggle = [this] (const juce::String& caption, bool isSwitch, bool on)
     {
         juce::ToggleButton toggle (caption);
-        toggle.setLookAndFeel (&lookAndFeel);
+        toggle.setLookAndFeel (&*lookAndFeel);
         toggle.getProperties().set (property::switchStyle, isSwitch);
         toggle.setToggleState (on, juce::dontSendNotification);
         toggle.setBounds (0, 0, 120, 24);
@@ -112,7 +120,7 @@ TEST_F (CustomLookAndFeelTest, FlatButtonDrawsNoBackgroundButStillItsText)
     const auto renderButton = [this] (const juce::String& text, bool flat)
     {
         juce::TextButton button (text);
-        button.setLookAndFeel (&lookAndFeel);
+        button.setLookAndFeel (&*lookAndFeel);
         button.getProperties().set (property::flat, flat);
         button.setBounds (0, 0, 100, 28);
         auto image = test::render (button, background());
@@ -135,7 +143,7 @@ TEST_F (CustomLookAndFeelTest, DisabledComboBoxDrawsItsArrowInTheInactiveColour)
         const auto renderBox = [this] (bool enabled)
         {
             juce::ComboBox box;
-            box.setLookAndFeel (&lookAndFeel);
+            box.setLookAndFeel (&*lookAndFeel);
             setAccent (box, testAccent);
             box.setEnabled (enabled);
             box.setBounds (0, 0, 140, 26);
@@ -211,16 +219,16 @@ TEST_F (CustomLookAndFeelTest, TooltipBoundsFollowTheTextWidth)
 
     const juce::Rectangle<int> screen (0, 0, 1920, 1080);
 
-    const auto short300 = lookAndFeel.getTooltipBounds (textOfWidth (300), { 100, 100 }, screen);
+    const auto short300 = lookAndFeel->getTooltipBounds (textOfWidth (300), { 100, 100 }, screen);
     EXPECT_EQ (short300, juce::Rectangle<int> (124, 106, 318, 26));
 
-    const auto long400 = lookAndFeel.getTooltipBounds (textOfWidth (400), { 1800, 1000 }, screen);
+    const auto long400 = lookAndFeel->getTooltipBounds (textOfWidth (400), { 1800, 1000 }, screen);
     EXPECT_EQ (long400, juce::Rectangle<int> (1800 - 360 - 12, 1000 - 42 - 6, 360, 42));
 
     // Kept inside the parent area.
     const juce::Rectangle<int> small (0, 0, 400, 300);
-    EXPECT_EQ (lookAndFeel.getTooltipBounds (textOfWidth (400), { 150, 10 }, small), juce::Rectangle<int> (40, 16, 360, 42));
-    EXPECT_EQ (lookAndFeel.getTooltipBounds (textOfWidth (300), { 390, 295 }, small), juce::Rectangle<int> (60, 263, 318, 26));
+    EXPECT_EQ (lookAndFeel->getTooltipBounds (textOfWidth (400), { 150, 10 }, small), juce::Rectangle<int> (40, 16, 360, 42));
+    EXPECT_EQ (lookAndFeel->getTooltipBounds (textOfWidth (300), { 390, 295 }, small), juce::Rectangle<int> (60, 263, 318, 26));
 }
 
 TEST_F (CustomLookAndFeelTest, LongTooltipGrowsToShowEveryWord)
@@ -231,7 +239,7 @@ TEST_F (CustomLookAndFeelTest, LongTooltipGrowsToShowEveryWord)
     const auto width = makeInterfaceFont (12.5f, false).getStringWidthFloat (text);
     ASSERT_GT (width, 700.0f);
 
-    const auto bounds = lookAndFeel.getTooltipBounds (text, { 100, 100 }, { 0, 0, 1920, 1080 });
+    const auto bounds = lookAndFeel->getTooltipBounds (text, { 100, 100 }, { 0, 0, 1920, 1080 });
     EXPECT_EQ (bounds.getWidth(), 360);
     EXPECT_GE (bounds.getHeight(), 16 * 3 + 10);
     EXPECT_LE (bounds.getHeight(), 16 * 4 + 10);
@@ -240,7 +248,7 @@ TEST_F (CustomLookAndFeelTest, LongTooltipGrowsToShowEveryWord)
     juce::Image image (juce::Image::ARGB, bounds.getWidth(), bounds.getHeight(), true);
     {
         juce::Graphics g (image);
-        lookAndFeel.drawTooltip (g, text, bounds.getWidth(), bounds.getHeight());
+        lookAndFeel->drawTooltip (g, text, bounds.getWidth(), bounds.getHeight());
     }
 
     const auto surface = palette::colour (palette::surface);
@@ -288,15 +296,15 @@ TEST_F (CustomLookAndFeelTest, FontsFollowTheWidgetHeights)
     box.setSize (140, 30);
     label.setSize (100, 40);
 
-    EXPECT_FLOAT_EQ (lookAndFeel.getTextButtonFont (button, 20).getHeight(), 11.0f);
-    EXPECT_FLOAT_EQ (lookAndFeel.getTextButtonFont (button, 40).getHeight(), 15.0f);
-    EXPECT_FLOAT_EQ (lookAndFeel.getComboBoxFont (box).getHeight(), 12.0f);
-    EXPECT_FLOAT_EQ (lookAndFeel.getLabelFont (label).getHeight(), 13.0f);
-    EXPECT_FLOAT_EQ (lookAndFeel.getPopupMenuFont().getHeight(), 13.0f);
-    EXPECT_EQ (lookAndFeel.getDefaultScrollbarWidth(), 8);
+    EXPECT_FLOAT_EQ (lookAndFeel->getTextButtonFont (button, 20).getHeight(), 11.0f);
+    EXPECT_FLOAT_EQ (lookAndFeel->getTextButtonFont (button, 40).getHeight(), 15.0f);
+    EXPECT_FLOAT_EQ (lookAndFeel->getComboBoxFont (box).getHeight(), 12.0f);
+    EXPECT_FLOAT_EQ (lookAndFeel->getLabelFont (label).getHeight(), 13.0f);
+    EXPECT_FLOAT_EQ (lookAndFeel->getPopupMenuFont().getHeight(), 13.0f);
+    EXPECT_EQ (lookAndFeel->getDefaultScrollbarWidth(), 8);
 
     juce::Label text;
-    lookAndFeel.positionComboBoxText (box, text);
+    lookAndFeel->positionComboBoxText (box, text);
     EXPECT_EQ (text.getBounds(), juce::Rectangle<int> (6, 0, 118, 30));
     EXPECT_EQ (text.getJustificationType(), juce::Justification::centredLeft);
 }
