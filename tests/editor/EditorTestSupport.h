@@ -19,6 +19,12 @@ private:
     std::vector<std::pair<juce::String, std::optional<juce::String>>> saved;
 };
 
+// A string from UTF-8 bytes written as escapes in the source.
+inline juce::String utf8 (const char* text)
+{
+    return juce::String (juce::CharPointer_UTF8 (text));
+}
+
 // The component painted, with its children, over an opaque `background`.
 juce::Image render (juce::Component& component, juce::Colour background);
 

@@ -2,6 +2,8 @@
 // editor passes to tr as a literal must be translated in both files.
 #include "editor/Translations.h"
 
+#include "EditorTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,11 +12,6 @@ namespace kestrovan
 {
 namespace
 {
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
-
 juce::File sourceFile (const char* path)
 {
     return juce::File (KESTROVAN_SOURCE_DIR).getChildFile (path);
@@ -230,7 +227,7 @@ TEST (TranslationFiles, EachGuideHasItsTitleAndSectionsInOrder)
         const auto lines = juce::StringArray::fromLines (getUserGuideText());
 
         ASSERT_GE (lines.size(), 3) << guide.code;
-        EXPECT_EQ (lines[0], utf8 (guide.title)) << guide.code;
+        EXPECT_EQ (lines[0], test::utf8 (guide.title)) << guide.code;
         EXPECT_TRUE (lines[1].isEmpty()) << guide.code;
         EXPECT_TRUE (lines[2].isNotEmpty()) << guide.code;
 
@@ -242,7 +239,7 @@ TEST (TranslationFiles, EachGuideHasItsTitleAndSectionsInOrder)
             auto found = -1;
 
             for (int i = searchFrom; i < lines.size() && found < 0; ++i)
-                if (lines[i] == utf8 (section) && lines[i - 1].isEmpty())
+                if (lines[i] == test::utf8 (section) && lines[i - 1].isEmpty())
                     found = i;
 
             EXPECT_GE (found, 0) << guide.code << ": " << section;

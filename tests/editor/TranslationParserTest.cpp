@@ -1,17 +1,14 @@
 // The translation file format, on small fixtures.
 #include "editor/TranslationParser.h"
 
+#include "EditorTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace kestrovan
 {
 namespace
 {
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
-
 struct ParserCase
 {
     const char* name;
@@ -28,7 +25,7 @@ class TranslationParserTest : public ::testing::TestWithParam<ParserCase> {};
 
 TEST_P (TranslationParserTest, ReadsTheEntries)
 {
-    EXPECT_EQ (parseTranslations (utf8 (GetParam().fileText)), GetParam().expected);
+    EXPECT_EQ (parseTranslations (test::utf8 (GetParam().fileText)), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P (

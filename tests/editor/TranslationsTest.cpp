@@ -1,17 +1,14 @@
 // The process-wide language, the lookup with placeholders and the compiled-in guides.
 #include "editor/Translations.h"
 
+#include "EditorTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace kestrovan
 {
 namespace
 {
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
-
 class TranslationsTest : public ::testing::Test
 {
 protected:
@@ -25,9 +22,9 @@ TEST_F (TranslationsTest, LanguageListIsFixed)
     EXPECT_EQ (languages[0].code, "en");
     EXPECT_EQ (languages[0].name, "English");
     EXPECT_EQ (languages[1].code, "ru");
-    EXPECT_EQ (languages[1].name, utf8 ("\xd0\xa0\xd1\x83\xd1\x81\xd1\x81\xd0\xba\xd0\xb8\xd0\xb9"));
+    EXPECT_EQ (languages[1].name, test::utf8 ("\xd0\xa0\xd1\x83\xd1\x81\xd1\x81\xd0\xba\xd0\xb8\xd0\xb9"));
     EXPECT_EQ (languages[2].code, "es");
-    EXPECT_EQ (languages[2].name, utf8 ("Espa\xc3\xb1ol"));
+    EXPECT_EQ (languages[2].name, test::utf8 ("Espa\xc3\xb1ol"));
 }
 
 TEST_F (TranslationsTest, GenerationMovesOnlyWhenTheLanguageChanges)
@@ -126,7 +123,7 @@ TEST_F (TranslationsTest, UserGuideFollowsTheLanguage)
     {
         setCurrentLanguage (code);
         const auto guide = getUserGuideText();
-        EXPECT_EQ (juce::StringArray::fromLines (guide)[0], utf8 (title)) << code;
+        EXPECT_EQ (juce::StringArray::fromLines (guide)[0], test::utf8 (title)) << code;
     }
 }
 } // namespace
