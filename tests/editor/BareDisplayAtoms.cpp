@@ -1,0 +1,54 @@
+// Under a bare X server without a window manager (Xvfb in the test runs) nobody has created the
+// window-manager atoms, and JUCE looks several of them up only if they exist. It then sends
+// atom 0 to the server when a component goes on the desktop, and the server's error ends the
+// test process: JUCE installs its forgiving X error handler only in standalone applications.
+// Creating the atoms before JUCE opens its display avoids the error.
+#include <juce_core/juce_core.h>
+
+#include <cstdlib>
+
+#if JUCE_LINUX
+#include <dlfcn.h>
+
+namespace
+{
+struct CreateWindowManagerAtoms
+{
+    CreateWindowManagerAtoms()
+    {
+        if (std::getenv ("DISPLAY") == nullptr)
+            return;
+
+        void* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+
+        if (x11 == nullptr)
+            return;
+
+        using OpenDisplay = void* (*) (const char*);
+        using InternAtom = unsigned long (*) (void*, const char*, int);
+        auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
+        auto internAtom = reinterpret_cast<InternAtom> (dlsym (x11, "XInternAtom"));
+
+        if (openDisplay != nullptr && internAtom != nullptr)
+        {
+            if (void* display = openDisplay (nullptr))
+            {
+                for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE",
+                                          "WM_STATE", "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
+                                          "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
+                                          "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_FRAME_EXTENTS",
+                                          "_NET_WORKAREA", "_MOTIF_WM_HINTS", "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE",
+                                          "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MINIMIZE",
+                                          "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_FULLSCREEN", "_WIN_HINTS" })
+                    internAtom (display, name, 0);
+
+                // Kept open for the life of the process: a bare server resets, and forgets its
+                // atoms, when its last client disconnects.
+            }
+        }
+    }
+};
+
+const CreateWindowManagerAtoms createWindowManagerAtoms;
+} // namespace
+#endif
