@@ -46,6 +46,11 @@ struct KeyStep
     float expected;
 };
 
+void PrintTo (const KeyStep& s, std::ostream* os)
+{
+    *os << s.id << " from " << s.start << ", key " << s.key << (s.shift ? " with Shift" : "");
+}
+
 class RotaryKeyStepTest : public RotaryControlTest, public ::testing::WithParamInterface<KeyStep>
 {
 };
@@ -231,6 +236,11 @@ struct LayoutCase
     int width, height, maxKnobSize;
     juce::Rectangle<int> knob;
 };
+
+void PrintTo (const LayoutCase& c, std::ostream* os)
+{
+    *os << c.width << " x " << c.height << ", knob at most " << c.maxKnobSize;
+}
 
 class RotaryLayoutTest : public RotaryControlTest, public ::testing::WithParamInterface<LayoutCase>
 {
