@@ -32,7 +32,15 @@ bool OfflineRenderer::start (const Job& newJob, Callback callback)
     if (formatManager.getNumKnownFormats() == 0)
         registerAudioFileFormats (formatManager);
 
-    job = newJob;
+    job.source = newJob.source;
+    job.destination = newJob.destination;
+
+    // The framework's copy of an empty block hands memcpy a null pointer.
+    if (newJob.state.isEmpty())
+        job.state.reset();
+    else
+        job.state = newJob.state;
+
     onFinished = std::move (callback);
     progress = 0.0f;
 

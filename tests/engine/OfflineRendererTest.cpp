@@ -1,9 +1,8 @@
 // The offline export with real files, a real private processor and its real thread.
-#include "engine/AudioFileFormats.h"
 #include "engine/KestrovanAudioProcessor.h"
 #include "engine/OfflineRenderer.h"
 
-#include "FilePlayerFixtures.h"
+#include "OfflineRendererFixtures.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +20,8 @@ namespace kestrovan
 {
 namespace
 {
-struct Result
-{
-    bool success = false;
-    juce::String message;
-};
+using test::ExportRig;
+using test::Result;
 
 // Runs the message loop until the result arrives; empty after 60 s.
 std::optional<Result> waitForResult (const std::shared_ptr<std::optional<Result>>& slot)
@@ -68,105 +64,6 @@ juce::MemoryBlock ridingState()
                         test::setParameter (p, "bypass", 1.0f);
                     });
 }
-
-// A voice-like source: a tone that comes and goes over noise, on each channel at its own level.
-test::Channels voice (double rate, int numFrames, int numChannels)
-{
-    const auto tone = test::sine (rate, 220.0, -30.0f, numFrames);
-    const auto hiss = test::noise (-60.0f, numFrames);
-    test::Channels channels;
-
-    for (int c = 0; c < numChannels; ++c)
-    {
-        std::vector<float> channel ((size_t) numFrames);
-
-        for (int i = 0; i < numFrames; ++i)
-        {
-            const bool sounding = (i / (int) (rate * 0.4)) % 3 != 2;
-            channel[(size_t) i] = ((sounding ? tone[(size_t) i] : 0.0f) + hiss[(size_t) i]) * (c == 0 ? 1.0f : 0.7f);
-        }
-
-        channels.push_back (std::move (channel));
-    }
-
-    return channels;
-}
-
-struct ExportRig
-{
-    ExportRig() { registerAudioFileFormats (formatManager); }
-
-    juce::File makeSource (const juce::String& name, double rate, int numFrames, int numChannels)
-    {
-        auto file = temp.folder.getChildFile (name);
-        test::writeWav (file, rate, voice (rate, numFrames, numChannels));
-        return file;
-    }
-
-    // Renders on this thread; cancelled before block number `cancelAt` when it is not negative.
-    Result render (const OfflineRenderer::Job& job, int cancelAt = -1)
-    {
-        KestrovanAudioProcessor processor (false);
-        int blocks = 0;
-        Result result;
-        result.success = OfflineRenderer::render (job, processor, formatManager, progress,
-                                                  [&] { return cancelAt >= 0 && blocks++ >= cancelAt; }, result.message);
-        return result;
-    }
-
-    juce::Array<juce::File> listFolder() const
-    {
-        auto files = temp.folder.findChildFiles (juce::File::findFilesAndDirectories, true);
-        files.sort();
-        return files;
-    }
-
-    test::TemporaryFolder temp;
-    juce::AudioFormatManager formatManager;
-    std::atomic<float> progress { 0.0f };
-};
-
-// A reader that fails from sample 10000 on, as a damaged file on a failing disk would.
-class BrokenFormat : public juce::AudioFormat
-{
-public:
-    BrokenFormat() : juce::AudioFormat ("Broken", ".broken") {}
-
-    juce::Array<int> getPossibleSampleRates() override { return { 48000 }; }
-    juce::Array<int> getPossibleBitDepths() override { return { 32 }; }
-    bool canDoStereo() override { return true; }
-    bool canDoMono() override { return true; }
-
-    juce::AudioFormatReader* createReaderFor (juce::InputStream* stream, bool) override { return new Reader (stream); }
-
-    juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int,
-                                              const juce::StringPairArray&, int) override
-    {
-        return nullptr;
-    }
-
-private:
-    struct Reader : juce::AudioFormatReader
-    {
-        explicit Reader (juce::InputStream* stream) : juce::AudioFormatReader (stream, "Broken")
-        {
-            sampleRate = 48000.0;
-            lengthInSamples = 48000;
-            numChannels = 2;
-            bitsPerSample = 32;
-            usesFloatingPointData = true;
-        }
-
-        bool readSamples (int* const* dest, int numDest, int offset, juce::int64 start, int numSamples) override
-        {
-            for (int c = 0; c < numDest; ++c)
-                if (dest[c] != nullptr)
-                    juce::FloatVectorOperations::fill (reinterpret_cast<float*> (dest[c]) + offset, 0.1f, numSamples);
-
-            return start + numSamples <= 10000;
-        }
-    };
-};
 } // namespace
 
 TEST (OfflineRenderer, AMonoFileBecomesAStereo24BitFileOfTheSameLengthAndRate)
@@ -299,97 +196,6 @@ TEST (OfflineRenderer, AnExportRunsAloneAndStopsWithItsRenderer)
     EXPECT_FALSE (OfflineRenderer::getPartFile (destination).exists());
 }
 
-// Failures before the first block create nothing and change nothing.
-TEST (OfflineRenderer, FailuresBeforeRenderingLeaveTheFolderAsItWas)
-{
-    ExportRig rig;
-    const auto source = rig.makeSource ("take.wav", 48000.0, 4800, 2);
-    const auto notAudio = rig.temp.folder.getChildFile ("notes.wav");
-    notAudio.replaceWithText ("words");
-    const auto missingFolder = rig.temp.folder.getChildFile ("gone");
-    const auto partNamedSource = rig.makeSource ("mix.part.wav", 48000.0, 4800, 2);
-
-    const struct { juce::File source; juce::File destination; juce::String message; } cases[] = {
-        { rig.temp.folder.getChildFile ("missing.wav"), rig.temp.folder.getChildFile ("a.wav"), "Could not read missing.wav" },
-        { notAudio, rig.temp.folder.getChildFile ("b.wav"), "Could not read notes.wav" },
-        { source, missingFolder.getChildFile ("c.wav"), "Could not write to " + missingFolder.getFullPathName() },
-        { source, source, "Cannot export onto the source file " + source.getFullPathName() },
-        { partNamedSource, rig.temp.folder.getChildFile ("mix.wav"), "Cannot export onto the source file " + partNamedSource.getFullPathName() },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.message);
-        juce::MemoryBlock sourceBefore;
-        c.source.loadFileAsData (sourceBefore);
-        const auto before = rig.listFolder();
-
-        const auto result = rig.render ({ c.source, c.destination, {} });
-        EXPECT_FALSE (result.success);
-        EXPECT_EQ (result.message, c.message);
-        EXPECT_EQ (rig.listFolder(), before);
-
-        juce::MemoryBlock sourceAfter;
-        c.source.loadFileAsData (sourceAfter);
-        EXPECT_EQ (sourceAfter, sourceBefore);
-    }
-}
-
-// A source that fails to read halfway is an error, not a file with silence in it.
-TEST (OfflineRenderer, AReadErrorFailsTheExport)
-{
-    ExportRig rig;
-    rig.formatManager.registerFormat (new BrokenFormat(), false);
-    const auto source = rig.temp.folder.getChildFile ("damaged.broken");
-    source.replaceWithText ("the reader makes up its own samples");
-    const auto destination = rig.temp.folder.getChildFile ("out.wav");
-    destination.replaceWithText ("an earlier export");
-
-    const auto result = rig.render ({ source, destination, {} });
-    EXPECT_FALSE (result.success);
-    EXPECT_EQ (result.message, "Could not read damaged.broken");
-    EXPECT_FALSE (OfflineRenderer::getPartFile (destination).exists());
-    EXPECT_EQ (destination.loadFileAsString(), "an earlier export");
-}
-
-// The finished part file replaces the destination in one step; when that cannot happen the
-// destination stays, and so does the complete part file for the user to rescue.
-TEST (OfflineRenderer, ADestinationThatCannotBeReplacedStaysAsItWas)
-{
-    ExportRig rig;
-    const auto source = rig.makeSource ("take.wav", 48000.0, 4800, 2);
-    const auto destination = rig.temp.folder.getChildFile ("out.wav");
-    destination.createDirectory();
-    destination.getChildFile ("inside.txt").replaceWithText ("kept");
-
-    const auto result = rig.render ({ source, destination, {} });
-    EXPECT_FALSE (result.success);
-    EXPECT_EQ (result.message, "Could not replace " + destination.getFullPathName());
-    EXPECT_EQ (destination.getChildFile ("inside.txt").loadFileAsString(), "kept");
-
-    auto part = test::openAudioFile (OfflineRenderer::getPartFile (destination));
-    ASSERT_NE (part, nullptr);
-    EXPECT_EQ (part->lengthInSamples, 4800);
-}
-
-// A part file left by an earlier crash is replaced, never appended to.
-TEST (OfflineRenderer, ALeftoverPartFileIsNotAppendedTo)
-{
-    ExportRig rig;
-    const auto source = rig.makeSource ("take.wav", 48000.0, 24000, 2);
-    const auto destination = rig.temp.folder.getChildFile ("out.wav");
-    const auto part = OfflineRenderer::getPartFile (destination);
-    juce::MemoryBlock junk (1 << 20);
-    junk.fillWith (0x55);
-    part.replaceWithData (junk.getData(), junk.getSize());
-
-    const auto result = rig.render ({ source, destination, {} });
-    ASSERT_TRUE (result.success) << result.message;
-    EXPECT_FALSE (part.exists());
-    EXPECT_LT (destination.getSize(), 24000 * 6 + 1024);
-    EXPECT_EQ (test::openAudioFile (destination)->lengthInSamples, 24000);
-}
-
 TEST (OfflineRenderer, AnEmptySourceGivesAnEmptyWavFile)
 {
     ExportRig rig;
@@ -408,25 +214,4 @@ TEST (OfflineRenderer, AnEmptySourceGivesAnEmptyWavFile)
     EXPECT_EQ (reader->bitsPerSample, 24u);
 }
 
-#if ! JUCE_WINDOWS
-// A disk that fills up during the export fails it, and the old destination survives.
-TEST (OfflineRenderer, AFullDiskFailsTheExportAndKeepsTheOldDestination)
-{
-    ExportRig rig;
-    const auto source = rig.makeSource ("long.wav", 48000.0, 5 * 48000, 2);
-    const auto destination = rig.temp.folder.getChildFile ("out.wav");
-    destination.replaceWithText ("an earlier export");
-
-    Result result;
-    {
-        test::FileSizeLimit full (256 * 1024);
-        result = rig.render ({ source, destination, {} });
-    }
-
-    EXPECT_FALSE (result.success);
-    EXPECT_EQ (result.message, "Writing failed (disk full?)");
-    EXPECT_FALSE (OfflineRenderer::getPartFile (destination).exists());
-    EXPECT_EQ (destination.loadFileAsString(), "an earlier export");
-}
-#endif
 } // namespace kestrovan
