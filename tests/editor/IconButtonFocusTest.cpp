@@ -1,0 +1,143 @@
+// Keyboard focus of icon buttons in a real window: Tab reaches them and shows the focus ring, a
+// mouse click does not move the focus to them.
+#include "editor/IconButton.h"
+#include "editor/Skins.h"
+
+#include "EditorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+// The framework's own step of its message loop: a button clicks through a posted message.
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace kestrovan
+{
+namespace
+{
+// A bare X server (as under xvfb-run) lacks the window manager's atoms that JUCE names when it
+// creates a window, and Xlib's default error handler ends the process on the first such error.
+// JUCE installs a forgiving handler only in its own applications; the test does the same while
+// it owns a window. Xlib is loaded at run time, as JUCE loads it.
+class ScopedXErrorsIgnored
+{
+public:
+    ScopedXErrorsIgnored()
+    {
+        if (library != nullptr)
+            setHandler = (SetHandler) dlsym (library, "XSetErrorHandler");
+
+        if (setHandler != nullptr)
+            previous = setHandler ([] (void*, void*) { return 0; });
+    }
+
+    ~ScopedXErrorsIgnored()
+    {
+        if (setHandler != nullptr)
+            setHandler (previous);
+
+        if (library != nullptr)
+            dlclose (library);
+    }
+
+private:
+    using Handler = int (*) (void*, void*);
+    using SetHandler = Handler (*) (Handler);
+
+    void* library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    SetHandler setHandler = nullptr;
+    Handler previous = nullptr;
+};
+
+class IconButtonFocus : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        button.onClick = [this] { ++clicks; };
+        button.setBounds (10, 10, 40, 40);
+        other.setBounds (60, 10, 40, 40);
+        window.addAndMakeVisible (button);
+        window.addAndMakeVisible (other);
+        window.setBounds (100, 100, 120, 60);
+        window.addToDesktop (0);
+        window.setVisible (true);
+    }
+
+    void click (juce::Point<float> position)
+    {
+        auto* peer = window.getPeer();
+        ASSERT_NE (peer, nullptr);
+        const auto time = juce::Time::currentTimeMillis();
+
+        for (int modifiers : { (int) juce::ModifierKeys::leftButtonModifier, 0 })
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position,
+                                    juce::ModifierKeys (modifiers), juce::MouseInputSource::defaultPressure,
+                                    juce::MouseInputSource::defaultOrientation, time);
+
+        // Move away so that no other test starts with the mouse over a button.
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, { -10.0f, -10.0f }, {},
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                time);
+    }
+
+    // Return as the window receives it, then every message it caused.
+    void pressReturn()
+    {
+        window.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
+    }
+
+    ScopedXErrorsIgnored xErrorsIgnored; // before the window, which it outlives
+    juce::Component window;
+    IconButton button { IconButton::play, "Play", true };
+    IconButton other { IconButton::stop, "Stop", true };
+    int clicks = 0;
+};
+
+TEST_F (IconButtonFocus, MouseClickDoesNotTakeTheFocusSoReturnDoesNotClickAgain)
+{
+    click ({ 30.0f, 30.0f });
+    EXPECT_EQ (clicks, 1);
+    EXPECT_FALSE (button.hasKeyboardFocus (false));
+
+    pressReturn();
+    EXPECT_EQ (clicks, 1);
+}
+
+TEST_F (IconButtonFocus, KeyboardFocusStillReachesTheButtonAndReturnClicksIt)
+{
+    button.grabKeyboardFocus();
+    ASSERT_TRUE (button.hasKeyboardFocus (false)) << "the test window did not get the focus";
+
+    pressReturn();
+    EXPECT_EQ (clicks, 1);
+
+    // A click on another button leaves the focus where the keyboard put it.
+    click ({ 80.0f, 30.0f });
+    EXPECT_TRUE (button.hasKeyboardFocus (false));
+}
+
+TEST_F (IconButtonFocus, FocusedIconOnlyButtonShowsTheFocusRing)
+{
+    const auto background = palette::colour (palette::background);
+    const auto ring = background.overlaidWith (palette::colour (palette::accent).withAlpha ((juce::uint8) 140));
+
+    EXPECT_TRUE (test::nearColour (test::render (button, background).getPixelAt (20, 0), background, 0));
+
+    button.grabKeyboardFocus();
+    ASSERT_TRUE (button.hasKeyboardFocus (false)) << "the test window did not get the focus";
+
+    const auto focused = test::render (button, background);
+    EXPECT_TRUE (test::nearColour (focused.getPixelAt (20, 0), ring, 2)) << focused.getPixelAt (20, 0).toDisplayString (true);
+    EXPECT_TRUE (test::nearColour (focused.getPixelAt (0, 20), ring, 2));
+}
+} // namespace
+} // namespace kestrovan
