@@ -7,14 +7,14 @@ namespace kestrovan::test
 // Counts a component's repaint requests. Installed as the component's cached image, which the
 // component owns and deletes; it paints nothing, so render the component only after
 // `setCachedComponentImage (nullptr)`.
-class RepaintCounter : public juce::CachedComponentImage
+class RepaintRequests : public juce::CachedComponentImage
 {
 public:
     // Makes `component` visible (hidden components ignore repaints) and starts counting.
-    static RepaintCounter& attachTo (juce::Component& component)
+    static RepaintRequests& attachTo (juce::Component& component)
     {
         component.setVisible (true);
-        auto* counter = new RepaintCounter();
+        auto* counter = new RepaintRequests();
         component.setCachedComponentImage (counter);
         counter->requests = 0; // installing it repaints once
         return *counter;
@@ -28,7 +28,7 @@ public:
     void releaseResources() override {}
 
 private:
-    RepaintCounter() = default;
+    RepaintRequests() = default;
 
     int requests = 0;
 };
