@@ -34,7 +34,7 @@ void openEditor (benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK (openEditor)->Unit (benchmark::kMillisecond);
+BENCHMARK (openEditor)->Unit (benchmark::kMillisecond)->Iterations (20);
 
 void closeEditor (benchmark::State& state)
 {
@@ -48,7 +48,7 @@ void closeEditor (benchmark::State& state)
         editor.reset();
     }
 }
-BENCHMARK (closeEditor)->Unit (benchmark::kMillisecond);
+BENCHMARK (closeEditor)->Unit (benchmark::kMillisecond)->Iterations (20); // paused opening would otherwise repeat thousands of times
 
 void rebuildInterface (benchmark::State& state)
 {
