@@ -27,7 +27,7 @@ namespace kestrovan
 {
 namespace
 {
-struct CardSpec
+struct CardDefinition
 {
     const char* id;
     const char* title;
@@ -35,7 +35,7 @@ struct CardSpec
     int preferredWidth;
 };
 
-constexpr std::array<CardSpec, 3> cardSpecs { {
+constexpr std::array<CardDefinition, 3> cardDefinitions { {
     { "range", "Gain Range", palette::accent, 380 },
     { "music", "Sidechain", palette::accentMusic, 220 },
     { "protection", "Protection", palette::accentProtection, 400 },
@@ -71,10 +71,10 @@ void KestrovanAudioProcessorEditor::buildInterface()
     moduleRack->onLayoutChanged = [this] { settings->setModuleLayout (moduleRack->getLayoutString()); };
     canvas.addAndMakeVisible (*moduleRack);
 
-    for (size_t i = 0; i < cardSpecs.size(); ++i)
+    for (size_t i = 0; i < cardDefinitions.size(); ++i)
     {
-        const auto& spec = cardSpecs[i];
-        moduleCards[i] = std::make_unique<ModuleCard> (spec.id, spec.title, colour (spec.accent), spec.preferredWidth);
+        const auto& card = cardDefinitions[i];
+        moduleCards[i] = std::make_unique<ModuleCard> (card.id, card.title, colour (card.accent), card.preferredWidth);
         moduleRack->add (*moduleCards[i]);
     }
 
