@@ -356,6 +356,41 @@ TEST_F (EditorShell, ClosingTheEditorWithAMenuOpenDismissesItSafely)
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }
 
+TEST_F (EditorShell, ACardDraggedWithTheMouseIsStoredAndTheNextEditorRestoresIt)
+{
+    {
+        test::TestEditor editor (*processor);
+        test::MouseDriver mouse (editor);
+
+        // The canvas is drawn at 0.9: the range card's header lies at canvas (274 + 100, 568 + 15).
+        const auto toEditor = [] (float x, float y) { return juce::Point<float> (x, y) * 0.9f; };
+        mouse.drag (toEditor (374.0f, 583.0f), toEditor (874.0f, 583.0f));
+        juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true);
+
+        EXPECT_EQ (rackOf (editor).getLayoutString(), "music:1,range:1,protection:1");
+        EXPECT_EQ (UiSettings::getShared()->getModuleLayout(), "music:1,range:1,protection:1");
+    }
+
+    test::TestEditor reopened (*processor);
+    EXPECT_EQ (rackOf (reopened).getLayoutString(), "music:1,range:1,protection:1");
+}
+
+TEST_F (EditorShell, AStoredLayoutThatNamesNoCardIsIgnored)
+{
+    for (const auto* broken : { "garbage", ",,:1", "Range:1,MUSIC:0", "" })
+    {
+        SCOPED_TRACE (broken);
+        UiSettings::getShared()->setModuleLayout (broken);
+        test::TestEditor editor (*processor);
+        EXPECT_EQ (rackOf (editor).getLayoutString(), "range:1,music:1,protection:1");
+    }
+
+    // A partly readable one is taken as far as it names cards.
+    UiSettings::getShared()->setModuleLayout ("protection:1,foo:1,range:x");
+    test::TestEditor editor (*processor);
+    EXPECT_EQ (rackOf (editor).getLayoutString(), "protection:1,range:0,music:0");
+}
+
 TEST_F (EditorShell, TheStandaloneShowsItsSourceBarAndThePluginOnlyHasIt)
 {
     auto standalone = test::makeProcessor (true);

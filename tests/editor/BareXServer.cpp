@@ -1,8 +1,10 @@
-// Under a bare X server without a window manager (Xvfb in the test runs) nobody has created the
-// window-manager atoms, and JUCE looks several of them up only if they exist. It then sends
-// atom 0 to the server when a component goes on the desktop, and the server's error ends the
-// test process: JUCE installs its forgiving X error handler only in standalone applications.
-// Creating the atoms before JUCE opens its display avoids the error.
+// Prepares the test process for a bare X server (Xvfb, no window manager) shared by the tests
+// that ctest runs in parallel. JUCE installs its forgiving X error handler only in standalone
+// applications; without it any X error ends the test process. Two arise here:
+// - nobody has created the window-manager atoms, which JUCE looks up only if they exist, so it
+//   sends atom 0 when a component goes on the desktop: the atoms are created first;
+// - a window of another test process can vanish while JUCE looks at the window tree: such
+//   errors are ignored, as JUCE's own handler does.
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
@@ -12,9 +14,9 @@
 
 namespace
 {
-struct CreateWindowManagerAtoms
+struct PrepareBareXServer
 {
-    CreateWindowManagerAtoms()
+    PrepareBareXServer()
     {
         if (std::getenv ("DISPLAY") == nullptr)
             return;
@@ -24,10 +26,15 @@ struct CreateWindowManagerAtoms
         if (x11 == nullptr)
             return;
 
+        using ErrorHandler = int (*) (void*, void*);
+        using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
         using OpenDisplay = void* (*) (const char*);
         using InternAtom = unsigned long (*) (void*, const char*, int);
         auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
         auto internAtom = reinterpret_cast<InternAtom> (dlsym (x11, "XInternAtom"));
+
+        if (auto setErrorHandler = reinterpret_cast<SetErrorHandler> (dlsym (x11, "XSetErrorHandler")))
+            setErrorHandler ([] (void*, void*) { return 0; });
 
         if (openDisplay != nullptr && internAtom != nullptr)
         {
@@ -49,6 +56,6 @@ struct CreateWindowManagerAtoms
     }
 };
 
-const CreateWindowManagerAtoms createWindowManagerAtoms;
+const PrepareBareXServer prepareBareXServer;
 } // namespace
 #endif
