@@ -27,7 +27,8 @@ int channelDistance (juce::Colour a, juce::Colour b)
 // The height of the band's centre line at x, one of the points the curve is sampled at.
 float centreLineY (const GlowBand& band, float x)
 {
-    juce::Path::Iterator point (makeBandLine (band, 0.0f, canvasWidth));
+    const auto line = makeBandLine (band, 0.0f, canvasWidth);
+    juce::Path::Iterator point (line);
 
     while (point.next())
         if (std::abs (point.x1 - x) < 0.01f)

@@ -42,7 +42,9 @@ private:
     using Handler = int (*) (void*, void*);
     using SetHandler = Handler (*) (Handler);
 
-    void* library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    // Xlib stays mapped to the end of the process: unloaded, the caches it keeps for the window
+    // would be left unreachable, and the leak checker would report them.
+    void* library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
     SetHandler setHandler = nullptr;
     Handler previous = nullptr;
 };
