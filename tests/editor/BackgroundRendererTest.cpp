@@ -2,6 +2,7 @@
 #include "editor/BackgroundRenderer.h"
 #include "editor/Skins.h"
 
+#include "ArtefactImage.h"
 #include "EditorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -200,22 +201,11 @@ TEST (BackgroundRenderer, PanelWithoutFrostStillDrawsItsGlass)
 
 TEST (BackgroundRenderer, BackgroundPerSkinSavedAsArtefacts)
 {
-    const auto folder = test::getArtefactsFolder();
-
     for (int skin = 0; skin < numSkins; ++skin)
     {
         applySkin (skin);
-
-        for (const auto& [name, panels] : { std::pair { "background-skin", editorPanels },
-                                            std::pair { "background-bare-skin", std::vector<juce::Rectangle<int>>() } })
-        {
-            const auto image = renderBackground (1.0f, panels);
-            const auto file = folder.getChildFile (name + juce::String (skin) + ".png");
-            file.deleteFile();
-            juce::FileOutputStream stream (file);
-            ASSERT_TRUE (stream.openedOk()) << file.getFullPathName();
-            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
-        }
+        test::saveArtefact (renderBackground (1.0f, editorPanels), "background-skin" + juce::String (skin));
+        test::saveArtefact (renderBackground (1.0f, {}), "background-bare-skin" + juce::String (skin));
     }
 
     applySkin (0);
