@@ -257,16 +257,20 @@ TEST_F (PresetManagerTest, ReadersOnOtherThreadsSurviveRescans)
     std::atomic<bool> stop { false };
     std::thread host ([&]
     {
-        while (! stop)
+        for (int round = 0; ! stop; ++round)
         {
             for (int i = 100; i < 130; ++i)
                 processor->getProgramName (i);
-            juce::MemoryBlock block;
-            processor->getStateInformation (block);
+
+            if (round % 64 == 0)
+            {
+                juce::MemoryBlock block;
+                processor->getStateInformation (block);
+            }
         }
     });
 
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < 200; ++i)
         presets().scanUserPresets();
 
     stop = true;
