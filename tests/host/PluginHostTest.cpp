@@ -1,0 +1,162 @@
+// What a VST3 host sees of the built plug-in bundle.
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace
+{
+std::unique_ptr<juce::PluginDescription> describePlugin()
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, KESTROVAN_VST3_PATH);
+
+    if (found.size() != 1)
+        return nullptr;
+
+    return std::make_unique<juce::PluginDescription> (*found[0]);
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (double sampleRate = 48000.0, int blockSize = 512)
+{
+    auto description = describePlugin();
+
+    if (description == nullptr)
+        return nullptr;
+
+    juce::VST3PluginFormat format;
+    juce::String error;
+    auto instance = format.createInstanceFromDescription (*description, sampleRate, blockSize, error);
+    EXPECT_TRUE (error.isEmpty()) << error;
+    return instance;
+}
+
+juce::StringArray parameterNames (juce::AudioProcessor& processor)
+{
+    juce::StringArray names;
+
+    for (auto* parameter : processor.getParameters())
+        names.add (parameter->getName (100));
+
+    return names;
+}
+} // namespace
+
+TEST (PluginHost, DescribesItself)
+{
+    auto description = describePlugin();
+    ASSERT_NE (description, nullptr) << KESTROVAN_VST3_PATH;
+
+    EXPECT_EQ (description->name, "KESTROVAN");
+    EXPECT_EQ (description->manufacturerName, "HALDENMOORAUDIO");
+    EXPECT_EQ (description->version, "1.0.0");
+    EXPECT_EQ (description->category, "Fx|Dynamics");
+    EXPECT_FALSE (description->isInstrument);
+}
+
+TEST (PluginHost, ShowsItsBusesAndParameters)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+
+    EXPECT_EQ (plugin->getLatencySamples(), 0);
+    EXPECT_EQ (plugin->getTailLengthSeconds(), 0.0);
+    EXPECT_FALSE (plugin->acceptsMidi());
+    EXPECT_FALSE (plugin->producesMidi());
+
+    ASSERT_EQ (plugin->getBusCount (true), 2);
+    ASSERT_EQ (plugin->getBusCount (false), 1);
+    EXPECT_EQ (plugin->getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (plugin->getBus (true, 1)->getName(), "Sidechain");
+    EXPECT_EQ (plugin->getBus (false, 0)->getName(), "Output");
+    EXPECT_EQ (plugin->getBus (true, 0)->getDefaultLayout(), juce::AudioChannelSet::stereo());
+    EXPECT_FALSE (plugin->getBus (true, 1)->isEnabled());
+
+    const juce::StringArray expected {
+        "Target", "Vocal Sensitivity", "Hold", "Speed", "Attack", "Release", "Dynamics",
+        "Range Min", "Range Max", "Idle Gain", "Idle Return", "Manual Rider", "Rider Gain",
+        "Automation", "Music Follow", "Music Sensitivity", "Music Reference", "Breath Protection",
+        "Breath Sensitivity", "Breath Hold", "Sibilance Protection", "Sibilance Sensitivity",
+        "Output", "Bypass", "Clip Guard"
+    };
+    EXPECT_EQ (parameterNames (*plugin), expected);
+
+    for (int i = 0; i < plugin->getNumPrograms(); ++i)
+        EXPECT_TRUE (plugin->getProgramName (i).isNotEmpty()) << i;
+}
+
+TEST (PluginHost, RoundTripsItsState)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+
+    auto* target = plugin->getParameters()[0];
+    target->setValueNotifyingHost (0.25f);
+
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 8u);
+
+    target->setValueNotifyingHost (0.9f);
+    plugin->setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_NEAR (target->getValue(), 0.25f, 1.0e-4f);
+
+    // A second, fresh instance takes the same state.
+    auto other = loadPlugin();
+    ASSERT_NE (other, nullptr);
+    other->setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_NEAR (other->getParameters()[0]->getValue(), 0.25f, 1.0e-4f);
+}
+
+TEST (PluginHost, ProcessesAudioWithASidechainAtCommonRates)
+{
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        SCOPED_TRACE (rate);
+        const int blockSize = 256;
+        auto plugin = loadPlugin (rate, blockSize);
+        ASSERT_NE (plugin, nullptr);
+
+        auto layout = plugin->getBusesLayout();
+        layout.inputBuses.getReference (1) = juce::AudioChannelSet::stereo();
+        ASSERT_TRUE (plugin->setBusesLayout (layout));
+        ASSERT_TRUE (plugin->getBus (true, 1)->isEnabled());
+
+        plugin->prepareToPlay (rate, blockSize);
+
+        const int numChannels = plugin->getTotalNumInputChannels();
+        ASSERT_EQ (numChannels, 4);
+        juce::AudioBuffer<float> buffer (numChannels, blockSize);
+        juce::MidiBuffer midi;
+        double phase = 0.0;
+        float peak = 0.0f;
+
+        for (int block = 0; block < (int) (rate / blockSize); ++block)
+        {
+            for (int s = 0; s < blockSize; ++s)
+            {
+                const float vocal = 0.3f * (float) std::sin (phase);
+                const float music = 0.5f * (float) std::sin (phase * 0.37);
+                phase += 2.0 * std::numbers::pi * 220.0 / rate;
+                buffer.setSample (0, s, vocal);
+                buffer.setSample (1, s, vocal);
+                buffer.setSample (2, s, music);
+                buffer.setSample (3, s, music);
+            }
+
+            plugin->processBlock (buffer, midi);
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int s = 0; s < blockSize; ++s)
+                    ASSERT_TRUE (std::isfinite (buffer.getSample (channel, s)));
+
+            peak = std::max (peak, buffer.getMagnitude (0, 0, blockSize));
+        }
+
+        plugin->releaseResources();
+        EXPECT_GT (peak, 0.05f);
+    }
+}
