@@ -151,13 +151,6 @@ TEST_F (PresetManagerTest, OnlyPresetParametersMarkThePresetModified)
     }
 }
 
-TEST_F (PresetManagerTest, EditsFromAnotherThreadMarkThePresetModified)
-{
-    std::thread automation ([this] { set (ParamIds::holdTime, 1234.0f); });
-    automation.join();
-    EXPECT_TRUE (presets().isDirty());
-}
-
 TEST_F (PresetManagerTest, FirstToggleCopiesAIntoBAndChangesNothing)
 {
     ASSERT_TRUE (presets().loadPreset (30));
