@@ -301,6 +301,18 @@ void ControlTest::flush()
     [[maybe_unused]] const auto copy = state.copyState();
 }
 
+void ControlTest::expectOneGestureAndOneUndoStep (const char* id, float before)
+{
+    EXPECT_EQ (host->gestureBegins, 1);
+    EXPECT_EQ (host->gestureEnds, 1);
+    EXPECT_GE (host->changes, 1);
+    EXPECT_EQ (host->changesOutsideGesture, 0);
+
+    EXPECT_TRUE (undo());
+    EXPECT_FLOAT_EQ (plainValue (id), before);
+    EXPECT_FALSE (undo());
+}
+
 bool ControlTest::undo()
 {
     flush();

@@ -128,6 +128,10 @@ protected:
     // Undoes one step and returns whether there was one.
     bool undo();
 
+    // Since the recorder was last cleared the host saw one complete gesture holding every change,
+    // and one undo step brings `id` back to `before`, with no step left.
+    void expectOneGestureAndOneUndoStep (const char* id, float before);
+
     KestrovanAudioProcessor processor { false };
     juce::AudioProcessorValueTreeState& state { processor.parameters };
     std::unique_ptr<HostRecorder> host;

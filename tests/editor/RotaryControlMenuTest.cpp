@@ -157,13 +157,7 @@ TEST_F (RotaryControlMenuTest, ResetToDefaultIsOneGestureAndOneUndoStep)
     test::runPendingMessages();
 
     EXPECT_FLOAT_EQ (plainValue (ParamIds::dynamics), 30.0f);
-    EXPECT_EQ (host->gestureBegins, 1);
-    EXPECT_EQ (host->gestureEnds, 1);
-    EXPECT_EQ (host->changesOutsideGesture, 0);
-
-    ASSERT_TRUE (undo());
-    EXPECT_FLOAT_EQ (plainValue (ParamIds::dynamics), 70.0f);
-    EXPECT_FALSE (undo());
+    expectOneGestureAndOneUndoStep (ParamIds::dynamics, 70.0f);
 }
 
 TEST_F (RotaryControlMenuTest, PromptShowsTheParameterAndItsValue)
@@ -181,13 +175,7 @@ TEST_F (RotaryControlMenuTest, TypedValueIsOneGestureAndOneUndoStep)
     typeValue ("55");
 
     EXPECT_FLOAT_EQ (plainValue (ParamIds::dynamics), 55.0f);
-    EXPECT_EQ (host->gestureBegins, 1);
-    EXPECT_EQ (host->gestureEnds, 1);
-    EXPECT_EQ (host->changesOutsideGesture, 0);
-
-    ASSERT_TRUE (undo());
-    EXPECT_FLOAT_EQ (plainValue (ParamIds::dynamics), 70.0f);
-    EXPECT_FALSE (undo());
+    expectOneGestureAndOneUndoStep (ParamIds::dynamics, 70.0f);
 }
 
 struct TypedCase
