@@ -229,30 +229,6 @@ juce::AlertWindow* findModalAlert()
 }
 
 //==============================================================================
-RepaintCounter& RepaintCounter::install (juce::Component& component)
-{
-    auto* counter = new RepaintCounter();
-    component.setCachedComponentImage (counter);
-    return *counter;
-}
-
-int RepaintCounter::countTouching (juce::Rectangle<int> area) const
-{
-    return (int) std::count_if (areas.begin(), areas.end(), [area] (auto a) { return a.intersects (area); });
-}
-
-bool RepaintCounter::invalidateAll()
-{
-    areas.push_back ({ -100000, -100000, 200000, 200000 });
-    return true;
-}
-
-bool RepaintCounter::invalidate (const juce::Rectangle<int>& area)
-{
-    areas.push_back (area);
-    return true;
-}
-
 //==============================================================================
 ControlTest::ControlTest()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RepaintCounter.h"
+
 #include "engine/KestrovanAudioProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -89,27 +91,6 @@ void dismissMenus();
 
 // The alert window currently modal, or null.
 juce::AlertWindow* findModalAlert();
-
-// Records the repaints asked of a visible component. It stands in for the component's cached
-// image, so the component paints nothing while it is installed.
-class RepaintCounter : public juce::CachedComponentImage
-{
-public:
-    // Installs a counter on `component`, which owns it (until setCachedComponentImage (nullptr)).
-    static RepaintCounter& install (juce::Component& component);
-
-    // Repaints that touched `area` (a repaint of the whole component touches every area).
-    int countTouching (juce::Rectangle<int> area) const;
-    void clear() { areas.clear(); }
-
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override;
-    bool invalidate (const juce::Rectangle<int>&) override;
-    void releaseResources() override {}
-
-private:
-    std::vector<juce::Rectangle<int>> areas;
-};
 
 // The real processor with its parameter tree and undo history, a recorder of what the host
 // sees, and helpers to read parameters as plain values.

@@ -289,7 +289,7 @@ TEST_F (RotaryValueTextTest, TextIsRepaintedWhenTheHighlightMayChange)
 {
     auto& knob = makeControl (ParamIds::dynamics).getKnob();
     test::TestWindow window (*control);
-    auto& repaints = test::RepaintCounter::install (*control);
+    auto& repaints = test::RepaintCounter::attachTo (*control);
     const auto textArea = control->getLocalBounds().withTop (knob.getBottom() + 2);
 
     const auto repaintsTextOn = [&] (const char* what, const std::function<void()>& action)
