@@ -195,6 +195,7 @@ void Knob::showContextMenu()
         return;
 
     juce::PopupMenu menu;
+    menu.setLookAndFeel (&getLookAndFeel()); // the editor's skin; held weakly by the menu
     menu.addSectionHeader (getParameterName() + ": " + getTextFromValue (getValue()));
     menu.addItem (resetItem, tr ("Reset to Default"));
     menu.addItem (enterValueItem, tr ("Enter Value..."));
@@ -226,6 +227,7 @@ void Knob::promptForValue()
     // The window deletes itself when dismissed; it is still alive while its callback runs.
     auto* window = new juce::AlertWindow (getParameterName(), tr ("Enter a new value:"),
                                           juce::MessageBoxIconType::NoIcon, this);
+    window->setLookAndFeel (&getLookAndFeel()); // held weakly, so the editor may go first
     window->addTextEditor ("value", getTextFromValue (getValue()));
     window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton (tr ("Cancel"), 0, juce::KeyPress (juce::KeyPress::escapeKey));

@@ -49,7 +49,7 @@ private:
     // so that skewed ranges step evenly along the knob, and at least one interval.
     double stepFrom (double value, int direction, bool fine);
 
-    // Sets the value as one undo step inside one host gesture.
+    // Sets the value as one undo step inside one host gesture. Needs the parameter.
     void setValueAsOneStep (double newValue);
 
     juce::String getParameterName() const;

@@ -19,11 +19,8 @@ ToggleControl::ToggleControl (juce::AudioProcessorValueTreeState& stateToUse, co
         attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, parameterId, *this);
 }
 
-ToggleControl::~ToggleControl()
-{
-    // The attachment listens to this button, so it goes before the button's own destruction.
-    attachment.reset();
-}
+// The attachment, a member, goes before the button it listens to.
+ToggleControl::~ToggleControl() = default;
 
 void ToggleControl::mouseDown (const juce::MouseEvent& e)
 {

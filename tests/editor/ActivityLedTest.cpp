@@ -3,7 +3,7 @@
 #include "editor/Skins.h"
 
 #include "EditorTestSupport.h"
-#include "RepaintRequests.h"
+#include "RepaintCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ TEST (ActivityLed, LevelChangesOfAHundredthOrLessDoNotRepaint)
 {
     ActivityLed led ("IN", lampColour);
     led.setBounds (0, 0, 60, 20);
-    auto& repaints = test::RepaintRequests::attachTo (led);
+    auto& repaints = test::RepaintCounter::attachTo (led);
 
     led.setLevel (0.5f);
     EXPECT_EQ (repaints.count(), 1);

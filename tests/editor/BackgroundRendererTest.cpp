@@ -2,6 +2,7 @@
 #include "editor/BackgroundRenderer.h"
 #include "editor/Skins.h"
 
+#include "ArtefactImage.h"
 #include "EditorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,8 @@ int channelDistance (juce::Colour a, juce::Colour b)
 // The height of the band's centre line at x, one of the points the curve is sampled at.
 float centreLineY (const GlowBand& band, float x)
 {
-    juce::Path::Iterator point (makeBandLine (band, 0.0f, canvasWidth));
+    const auto line = makeBandLine (band, 0.0f, canvasWidth);
+    juce::Path::Iterator point (line);
 
     while (point.next())
         if (std::abs (point.x1 - x) < 0.01f)
@@ -199,22 +201,11 @@ TEST (BackgroundRenderer, PanelWithoutFrostStillDrawsItsGlass)
 
 TEST (BackgroundRenderer, BackgroundPerSkinSavedAsArtefacts)
 {
-    const auto folder = test::getArtefactsFolder();
-
     for (int skin = 0; skin < numSkins; ++skin)
     {
         applySkin (skin);
-
-        for (const auto& [name, panels] : { std::pair { "background-skin", editorPanels },
-                                            std::pair { "background-bare-skin", std::vector<juce::Rectangle<int>>() } })
-        {
-            const auto image = renderBackground (1.0f, panels);
-            const auto file = folder.getChildFile (name + juce::String (skin) + ".png");
-            file.deleteFile();
-            juce::FileOutputStream stream (file);
-            ASSERT_TRUE (stream.openedOk()) << file.getFullPathName();
-            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
-        }
+        test::saveArtefact (renderBackground (1.0f, editorPanels), "background-skin" + juce::String (skin));
+        test::saveArtefact (renderBackground (1.0f, {}), "background-bare-skin" + juce::String (skin));
     }
 
     applySkin (0);

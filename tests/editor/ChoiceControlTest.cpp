@@ -76,14 +76,8 @@ TEST_F (ChoiceControlTest, PickingFromThePopupIsOneGestureAndOneUndoStep)
     test::runPendingMessages();
 
     EXPECT_FLOAT_EQ (plainValue (ParamIds::speedMode), 0.0f);
-    EXPECT_EQ (host->gestureBegins, 1);
-    EXPECT_EQ (host->gestureEnds, 1);
-    EXPECT_EQ (host->changesOutsideGesture, 0);
-
-    ASSERT_TRUE (undo());
-    EXPECT_FLOAT_EQ (plainValue (ParamIds::speedMode), 3.0f);
+    expectOneGestureAndOneUndoStep (ParamIds::speedMode, 3.0f);
     EXPECT_EQ (speed->getComboBox().getSelectedId(), 4);
-    EXPECT_FALSE (undo());
 }
 
 struct ChoiceLayout

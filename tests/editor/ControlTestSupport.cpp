@@ -18,38 +18,26 @@ namespace kestrovan::test
 namespace
 {
 #if JUCE_LINUX
-// A bare X server without a window manager knows none of the window manager's atoms, and the
-// framework then names a window property with atom 0 when it creates a window (a fatal X error).
-// Interning them before the framework connects, as any window manager would, keeps test windows
-// and popup menus working on a virtual display.
-struct WindowManagerAtoms
+// Test windows and popup menus on a virtual display meet protocol errors that a desktop never
+// shows: a bare server without a window manager lacks the atoms the framework names window
+// properties with, and test processes sharing the server see each other's windows vanish. Xlib's
+// default handler ends the process on any of them; like the framework's handler in applications,
+// this one ignores them. Installed before main, before the framework connects.
+struct IgnoreXProtocolErrors
 {
-    WindowManagerAtoms()
+    IgnoreXProtocolErrors()
     {
-        using Display = void;
-        using OpenDisplay = Display* (*) (const char*);
-        using InternAtom = unsigned long (*) (Display*, const char*, int);
+        using Handler = int (*) (void*, void*);
+        using SetErrorHandler = Handler (*) (Handler);
 
-        auto* library = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-
-        if (library == nullptr)
-            return;
-
-        const auto open = reinterpret_cast<OpenDisplay> (dlsym (library, "XOpenDisplay"));
-        const auto intern = reinterpret_cast<InternAtom> (dlsym (library, "XInternAtom"));
-
-        // The connection stays open for the whole run: a virtual server that loses its last
-        // client resets and forgets the atoms again.
-        if (open != nullptr && intern != nullptr)
-            if (auto* display = open (nullptr))
-                for (const auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
-                                          "WM_CHANGE_STATE", "WM_STATE" })
-                    intern (display, name, 0);
+        // Never closed: the framework loads the same library and keeps using it.
+        if (auto* library = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL))
+            if (const auto set = reinterpret_cast<SetErrorHandler> (dlsym (library, "XSetErrorHandler")))
+                set ([] (void*, void*) { return 0; });
     }
 };
 
-// Before main, so before the framework opens its own connection and looks the atoms up.
-const WindowManagerAtoms windowManagerAtoms;
+const IgnoreXProtocolErrors ignoreXProtocolErrors;
 #endif
 } // namespace
 
@@ -241,30 +229,6 @@ juce::AlertWindow* findModalAlert()
 }
 
 //==============================================================================
-RepaintCounter& RepaintCounter::install (juce::Component& component)
-{
-    auto* counter = new RepaintCounter();
-    component.setCachedComponentImage (counter);
-    return *counter;
-}
-
-int RepaintCounter::countTouching (juce::Rectangle<int> area) const
-{
-    return (int) std::count_if (areas.begin(), areas.end(), [area] (auto a) { return a.intersects (area); });
-}
-
-bool RepaintCounter::invalidateAll()
-{
-    areas.push_back ({ -100000, -100000, 200000, 200000 });
-    return true;
-}
-
-bool RepaintCounter::invalidate (const juce::Rectangle<int>& area)
-{
-    areas.push_back (area);
-    return true;
-}
-
 //==============================================================================
 ControlTest::ControlTest()
 {
@@ -311,6 +275,18 @@ void ControlTest::setPlainValue (const char* id, float value)
 void ControlTest::flush()
 {
     [[maybe_unused]] const auto copy = state.copyState();
+}
+
+void ControlTest::expectOneGestureAndOneUndoStep (const char* id, float before)
+{
+    EXPECT_EQ (host->gestureBegins, 1);
+    EXPECT_EQ (host->gestureEnds, 1);
+    EXPECT_GE (host->changes, 1);
+    EXPECT_EQ (host->changesOutsideGesture, 0);
+
+    EXPECT_TRUE (undo());
+    EXPECT_FLOAT_EQ (plainValue (id), before);
+    EXPECT_FALSE (undo());
 }
 
 bool ControlTest::undo()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RepaintCounter.h"
+
 #include "engine/KestrovanAudioProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -90,27 +92,6 @@ void dismissMenus();
 // The alert window currently modal, or null.
 juce::AlertWindow* findModalAlert();
 
-// Records the repaints asked of a visible component. It stands in for the component's cached
-// image, so the component paints nothing while it is installed.
-class RepaintCounter : public juce::CachedComponentImage
-{
-public:
-    // Installs a counter on `component`, which owns it (until setCachedComponentImage (nullptr)).
-    static RepaintCounter& install (juce::Component& component);
-
-    // Repaints that touched `area` (a repaint of the whole component touches every area).
-    int countTouching (juce::Rectangle<int> area) const;
-    void clear() { areas.clear(); }
-
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override;
-    bool invalidate (const juce::Rectangle<int>&) override;
-    void releaseResources() override {}
-
-private:
-    std::vector<juce::Rectangle<int>> areas;
-};
-
 // The real processor with its parameter tree and undo history, a recorder of what the host
 // sees, and helpers to read parameters as plain values.
 class ControlTest : public ::testing::Test
@@ -127,6 +108,10 @@ protected:
     void flush();
     // Undoes one step and returns whether there was one.
     bool undo();
+
+    // Since the recorder was last cleared the host saw one complete gesture holding every change,
+    // and one undo step brings `id` back to `before`, with no step left.
+    void expectOneGestureAndOneUndoStep (const char* id, float before);
 
     KestrovanAudioProcessor processor { false };
     juce::AudioProcessorValueTreeState& state { processor.parameters };

@@ -3,6 +3,7 @@
 #include "editor/Skins.h"
 #include "editor/UiSettings.h"
 
+#include "ArtefactImage.h"
 #include "EditorFixture.h"
 #include "EditorTestSupport.h"
 
@@ -50,11 +51,7 @@ TEST_P (EditorScreenshot, IsSavedForReview)
     // The skin's background shows through between the panels.
     EXPECT_GT (test::countPixelsUnlike (image, juce::Colours::black, 0), image.getWidth() * image.getHeight() * 9 / 10);
 
-    const auto file = test::getArtefactsFolder().getChildFile ("editor-" + juce::String (shotName ({ shot, 0 })) + ".png");
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    ASSERT_TRUE (stream.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+    test::saveArtefact (image, "editor-" + juce::String (shotName ({ shot, 0 })));
 }
 
 std::vector<Shot> allShots()

@@ -5,6 +5,7 @@
 #include "editor/Logo.h"
 #include "editor/Skins.h"
 
+#include "ArtefactImage.h"
 #include "EditorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -81,8 +82,6 @@ private:
 
 TEST (IconButtonSheet, RenderedInEverySkin)
 {
-    const auto folder = test::getArtefactsFolder();
-
     for (int skin = 0; skin < numSkins; ++skin)
     {
         applySkin (skin);
@@ -96,11 +95,7 @@ TEST (IconButtonSheet, RenderedInEverySkin)
                        40)
                 << "skin " << skin << ", icon " << icon;
 
-        const auto file = folder.getChildFile ("icons-skin" + juce::String (skin) + ".png");
-        file.deleteFile();
-        juce::FileOutputStream stream (file);
-        ASSERT_TRUE (stream.openedOk()) << file.getFullPathName();
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+        test::saveArtefact (image, "icons-skin" + juce::String (skin));
     }
 
     applySkin (0);

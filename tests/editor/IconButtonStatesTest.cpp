@@ -4,7 +4,7 @@
 #include "editor/Translations.h"
 
 #include "EditorTestSupport.h"
-#include "RepaintRequests.h"
+#include "RepaintCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -171,7 +171,7 @@ TEST (IconButton, SettersRepaintOnlyOnChange)
 {
     IconButton button (IconButton::play, "Play", true);
     button.setBounds (0, 0, 30, 30);
-    auto& repaints = test::RepaintRequests::attachTo (button);
+    auto& repaints = test::RepaintCounter::attachTo (button);
 
     button.setIcon (IconButton::play);
     button.setActive (false);

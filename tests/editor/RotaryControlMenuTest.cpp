@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace kestrovan
 {
 namespace
@@ -50,12 +52,6 @@ private:
     const juce::AudioProcessorParameter* offeredFor;
 };
 
-// A key pressed in an alert window, as the window gets it from the system.
-void pressKey (juce::AlertWindow& alert, int keyCode)
-{
-    static_cast<juce::Component&> (alert).keyPressed (juce::KeyPress (keyCode));
-}
-
 // The framework's editor base, with nothing of its own.
 class BareEditor : public juce::AudioProcessorEditor
 {
@@ -69,9 +65,15 @@ protected:
     RotaryControlMenuTest()
     {
         setPlainValue (ParamIds::dynamics, 70.0f);
+        placeControl (ParamIds::dynamics);
+        window = std::make_unique<test::TestWindow> (editor);
+    }
+
+    void placeControl (const char* id)
+    {
+        control = std::make_unique<RotaryControl> (state, id, "Caption", juce::Colours::red, "Tip", false);
         editor.addAndMakeVisible (*control);
         control->setBounds (0, 0, 100, 120);
-        window = std::make_unique<test::TestWindow> (editor);
     }
 
     ~RotaryControlMenuTest() override
@@ -102,20 +104,31 @@ protected:
         return test::findModalAlert();
     }
 
-    // Types into the open prompt and confirms with Return.
+    // Types into an open prompt and answers it with `key` (Return or Escape); `beforeAnswer`
+    // runs in between.
+    void answerPrompt (juce::AlertWindow& alert, const juce::String& text, int key,
+                       const std::function<void()>& beforeAnswer = {})
+    {
+        alert.getTextEditor ("value")->setText (text);
+
+        if (beforeAnswer != nullptr)
+            beforeAnswer();
+
+        // As the window gets the key from the system.
+        static_cast<juce::Component&> (alert).keyPressed (juce::KeyPress (key));
+        test::runPendingMessages();
+        EXPECT_EQ (test::findModalAlert(), nullptr);
+    }
+
     void typeValue (const juce::String& text)
     {
         auto* alert = openPrompt();
         ASSERT_NE (alert, nullptr);
-        alert->getTextEditor ("value")->setText (text);
-        pressKey (*alert, juce::KeyPress::returnKey);
-        test::runPendingMessages();
-        ASSERT_EQ (test::findModalAlert(), nullptr);
+        answerPrompt (*alert, text, juce::KeyPress::returnKey);
     }
 
     BareEditor editor { processor };
-    std::unique_ptr<RotaryControl> control =
-        std::make_unique<RotaryControl> (state, ParamIds::dynamics, "Dynamics", juce::Colours::red, "Tip", false);
+    std::unique_ptr<RotaryControl> control;
     std::unique_ptr<test::TestWindow> window;
 };
 
@@ -144,13 +157,7 @@ TEST_F (RotaryControlMenuTest, ResetToDefaultIsOneGestureAndOneUndoStep)
     test::runPendingMessages();
 
     EXPECT_FLOAT_EQ (plainValue (ParamIds::dynamics), 30.0f);
-    EXPECT_EQ (host->gestureBegins, 1);
-    EXPECT_EQ (host->gestureEnds, 1);
-    EXPECT_EQ (host->changesOutsideGesture, 0);
-
-    ASSERT_TRUE (undo());
-    EXPECT_FLOAT_EQ (plainValue (ParamIds::dynamics), 70.0f);
-    EXPECT_FALSE (undo());
+    expectOneGestureAndOneUndoStep (ParamIds::dynamics, 70.0f);
 }
 
 TEST_F (RotaryControlMenuTest, PromptShowsTheParameterAndItsValue)
@@ -168,13 +175,7 @@ TEST_F (RotaryControlMenuTest, TypedValueIsOneGestureAndOneUndoStep)
     typeValue ("55");
 
     EXPECT_FLOAT_EQ (plainValue (ParamIds::dynamics), 55.0f);
-    EXPECT_EQ (host->gestureBegins, 1);
-    EXPECT_EQ (host->gestureEnds, 1);
-    EXPECT_EQ (host->changesOutsideGesture, 0);
-
-    ASSERT_TRUE (undo());
-    EXPECT_FLOAT_EQ (plainValue (ParamIds::dynamics), 70.0f);
-    EXPECT_FALSE (undo());
+    expectOneGestureAndOneUndoStep (ParamIds::dynamics, 70.0f);
 }
 
 struct TypedCase
@@ -197,9 +198,7 @@ class RotaryTypedValueTest : public RotaryControlMenuTest, public ::testing::Wit
 TEST_P (RotaryTypedValueTest, TextIsParsedByTheParameterAndHeldToItsRange)
 {
     const auto typed = GetParam();
-    control = std::make_unique<RotaryControl> (state, typed.id, "Caption", juce::Colours::red, "Tip", false);
-    editor.addAndMakeVisible (*control);
-    control->setBounds (0, 0, 100, 120);
+    placeControl (typed.id);
     setPlainValue (typed.id, typed.start);
 
     typeValue (typed.text);
@@ -229,11 +228,8 @@ TEST_F (RotaryControlMenuTest, CancelChangesNothing)
 {
     auto* alert = openPrompt();
     ASSERT_NE (alert, nullptr);
-    alert->getTextEditor ("value")->setText ("10");
-    pressKey (*alert, juce::KeyPress::escapeKey);
-    test::runPendingMessages();
+    answerPrompt (*alert, "10", juce::KeyPress::escapeKey);
 
-    EXPECT_EQ (test::findModalAlert(), nullptr);
     EXPECT_FLOAT_EQ (plainValue (ParamIds::dynamics), 70.0f);
     EXPECT_EQ (host->changes, 0);
 }
@@ -246,17 +242,11 @@ TEST_F (RotaryControlMenuTest, MenuAndPromptOutlivingTheKnobDoNothing)
     test::runPendingMessages();
     EXPECT_FLOAT_EQ (plainValue (ParamIds::dynamics), 70.0f);
 
-    control = std::make_unique<RotaryControl> (state, ParamIds::dynamics, "Dynamics", juce::Colours::red, "Tip", false);
-    editor.addAndMakeVisible (*control);
-    control->setBounds (0, 0, 100, 120);
+    placeControl (ParamIds::dynamics);
     auto* alert = openPrompt();
     ASSERT_NE (alert, nullptr);
-    alert->getTextEditor ("value")->setText ("10");
-    control.reset();
-    pressKey (*alert, juce::KeyPress::returnKey);
-    test::runPendingMessages();
+    answerPrompt (*alert, "10", juce::KeyPress::returnKey, [this] { control.reset(); });
 
-    EXPECT_EQ (test::findModalAlert(), nullptr);
     EXPECT_FLOAT_EQ (plainValue (ParamIds::dynamics), 70.0f);
     EXPECT_EQ (host->changes, 0);
 }

@@ -171,13 +171,7 @@ TEST_F (RotaryControlTest, DragIsOneGestureFromPressToReleaseAndOneUndoStep)
     window.release (knob);
 
     EXPECT_NEAR (plainValue (ParamIds::dynamics), 40.0f, 0.15);
-    EXPECT_EQ (host->gestureBegins, 1);
-    EXPECT_EQ (host->gestureEnds, 1);
-    EXPECT_EQ (host->changesOutsideGesture, 0);
-
-    ASSERT_TRUE (undo());
-    EXPECT_FLOAT_EQ (plainValue (ParamIds::dynamics), 30.0f);
-    EXPECT_FALSE (undo());
+    expectOneGestureAndOneUndoStep (ParamIds::dynamics, 30.0f);
 }
 
 TEST_F (RotaryControlTest, DoubleClickAndAltClickResetWithAGestureAsOneUndoStep)
@@ -295,7 +289,7 @@ TEST_F (RotaryValueTextTest, TextIsRepaintedWhenTheHighlightMayChange)
 {
     auto& knob = makeControl (ParamIds::dynamics).getKnob();
     test::TestWindow window (*control);
-    auto& repaints = test::RepaintCounter::install (*control);
+    auto& repaints = test::RepaintCounter::attachTo (*control);
     const auto textArea = control->getLocalBounds().withTop (knob.getBottom() + 2);
 
     const auto repaintsTextOn = [&] (const char* what, const std::function<void()>& action)
