@@ -16,12 +16,15 @@ namespace
 {
 struct PrepareBareXServer
 {
+    using CloseDisplay = int (*) (void*);
+
     PrepareBareXServer()
     {
         if (std::getenv ("DISPLAY") == nullptr)
             return;
 
-        void* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+        // Never unloaded: the caches Xlib keeps would otherwise be reported as leaks.
+        void* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
 
         if (x11 == nullptr)
             return;
@@ -49,11 +52,22 @@ struct PrepareBareXServer
                                           "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_FULLSCREEN", "_WIN_HINTS" })
                     internAtom (display, name, 0);
 
-                // Kept open for the life of the process: a bare server resets, and forgets its
-                // atoms, when its last client disconnects.
+                // Open until the process ends: a bare server resets, and forgets its atoms, when
+                // its last client disconnects.
+                connection = display;
+                closeDisplay = reinterpret_cast<CloseDisplay> (dlsym (x11, "XCloseDisplay"));
             }
         }
     }
+
+    ~PrepareBareXServer()
+    {
+        if (connection != nullptr && closeDisplay != nullptr)
+            closeDisplay (connection);
+    }
+
+    void* connection = nullptr;
+    CloseDisplay closeDisplay = nullptr;
 };
 
 const PrepareBareXServer prepareBareXServer;
