@@ -42,5 +42,5 @@ void frostedCopyAtScale (benchmark::State& state)
 } // namespace
 
 // The argument is the scale in percent.
-BENCHMARK (renderBackgroundAtScale)->Arg (100)->Arg (300)->Unit (benchmark::kMillisecond);
+BENCHMARK (renderBackgroundAtScale)->Arg (100)->Arg (200)->Arg (300)->Unit (benchmark::kMillisecond);
 BENCHMARK (frostedCopyAtScale)->Arg (100)->Arg (300)->Unit (benchmark::kMillisecond);
