@@ -1,5 +1,6 @@
 #include "editor/BackgroundRenderer.h"
 
+#include "editor/BackgroundShadow.h"
 #include "editor/Skins.h"
 
 #include <cmath>
@@ -24,6 +25,8 @@ constexpr float curveOverhang = 40.0f;
 constexpr float curveStep = 20.0f;
 
 constexpr float panelCornerRadius = 22.0f;
+constexpr int panelShadowRadius = 26;
+const juce::Point<int> panelShadowOffset { 0, 12 };
 
 // Alphas of the fine lines of a band, for |i| = 0..9 of the 19 lines: 255 x (0.42 - 0.03 |i|),
 // rounded. Spelled out because 76.5 sits exactly on a rounding edge in floating point.
@@ -195,7 +198,7 @@ void drawGlassPanel (juce::Graphics& g, juce::Rectangle<float> area, const juce:
     juce::Path panel;
     panel.addRoundedRectangle (area, panelCornerRadius);
 
-    juce::DropShadow (palette::colour (palette::shadow), 26, { 0, 12 }).drawForPath (g, panel);
+    BackgroundShadow (palette::colour (palette::shadow), panelShadowRadius, panelShadowOffset).drawForPath (g, panel);
 
     {
         juce::Graphics::ScopedSaveState state (g);
