@@ -28,6 +28,11 @@ constexpr float panelCornerRadius = 22.0f;
 constexpr int panelShadowRadius = 26;
 const juce::Point<int> panelShadowOffset { 0, 12 };
 
+// A rectangle this far inside a panel lies at least 3 units inside its rounded edge, corners
+// included (sqrt 2 x (22 - 9) < 22 - 3): at every scale whole pixels of glass cover it.
+constexpr int panelSolidInset = 9;
+constexpr float panelSolidMargin = 3.0f;
+
 // Alphas of the fine lines of a band, for |i| = 0..9 of the 19 lines: 255 x (0.42 - 0.03 |i|),
 // rounded. Spelled out because 76.5 sits exactly on a rounding edge in floating point.
 constexpr juce::uint8 fineLineAlphas[] = { 107, 99, 92, 84, 76, 69, 61, 54, 46, 38 };
@@ -72,6 +77,38 @@ void drawBandLines (juce::Graphics& g, const GlowBand& band)
     const juce::PathStrokeType highlight (1.6f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
     g.setColour (palette::white.withAlpha ((juce::uint8) 0x8C));
     g.strokePath (makeBandLine (band, -0.72f * band.halfWidth, canvasWidth), highlight);
+}
+
+// The part of a panel, in whole canvas units, that its opaque frost will cover completely; empty
+// when the frost is missing or not opaque there. Whatever is drawn there before the frost cannot
+// show, so the shadow skips it.
+juce::Rectangle<int> coveredByFrost (juce::Rectangle<float> area, const juce::Image& frosted, float scale)
+{
+    if (! frosted.isValid())
+        return {};
+
+    // The frost reaches (frost size x 4) pixels; the clip to its bounds has no soft edge there.
+    const auto reach = juce::Rectangle<float> ((float) (frosted.getWidth() * frostFactor) / scale,
+                                               (float) (frosted.getHeight() * frostFactor) / scale)
+                           .reduced (panelSolidMargin);
+    const auto inside = area.reduced ((float) panelSolidInset).getIntersection (reach);
+    const auto solid = juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (inside.getX()), (int) std::ceil (inside.getY()),
+                                                                 (int) std::floor (inside.getRight()),
+                                                                 (int) std::floor (inside.getBottom()));
+    if (solid.isEmpty())
+        return {};
+
+    // The frost pixels that the pixels of `solid` are interpolated from, with a pixel to spare.
+    const auto source = (solid.toFloat() * (scale / (float) frostFactor)).getSmallestIntegerContainer().expanded (1)
+                            .getIntersection (frosted.getBounds());
+    const juce::Image::BitmapData data (frosted, juce::Image::BitmapData::readOnly);
+
+    for (int y = source.getY(); y < source.getBottom(); ++y)
+        for (int x = source.getX(); x < source.getRight(); ++x)
+            if (reinterpret_cast<const juce::PixelARGB*> (data.getPixelPointer (x, y))->getAlpha() != 255)
+                return {};
+
+    return solid;
 }
 
 juce::Image renderGlow (const std::array<GlowBand, 3>& bands)
@@ -198,7 +235,8 @@ void drawGlassPanel (juce::Graphics& g, juce::Rectangle<float> area, const juce:
     juce::Path panel;
     panel.addRoundedRectangle (area, panelCornerRadius);
 
-    BackgroundShadow (palette::colour (palette::shadow), panelShadowRadius, panelShadowOffset).drawForPath (g, panel);
+    BackgroundShadow (palette::colour (palette::shadow), panelShadowRadius, panelShadowOffset)
+        .drawForPath (g, panel, scale, coveredByFrost (area, frosted, scale));
 
     {
         juce::Graphics::ScopedSaveState state (g);
@@ -206,7 +244,6 @@ void drawGlassPanel (juce::Graphics& g, juce::Rectangle<float> area, const juce:
 
         if (frosted.isValid() && ! g.isClipEmpty())
         {
-            // The shadow left its colour in the context; the glass shows the frost at full strength.
             g.setOpacity (1.0f);
             g.drawImageTransformed (frosted, juce::AffineTransform::scale ((float) frostFactor / scale));
         }

@@ -96,7 +96,7 @@ TEST_P (AgainstJuceDropShadow, TheMaskMatchesWithinAFewLevels)
         juce::DropShadow (juce::Colours::white, radius, offset).drawForPath (g, shape());
     });
     const auto ours = drawn (empty, [&] (juce::Graphics& g) {
-        BackgroundShadow (juce::Colours::white, radius, offset).drawForPath (g, shape());
+        BackgroundShadow (juce::Colours::white, radius, offset).drawForPath (g, shape(), GetParam().scale);
     });
 
     // JUCE rounds after each of its 104 rounds, which thins its own blur where two edges meet:
@@ -142,7 +142,7 @@ TEST_P (AgainstJuceDropShadow, OnTheBackgroundEverySkinsShadowLooksTheSame)
             juce::DropShadow (colour, radius, offset).drawForPath (g, shape());
         });
         const auto ours = drawn (background, [&] (juce::Graphics& g) {
-            BackgroundShadow (colour, radius, offset).drawForPath (g, shape());
+            BackgroundShadow (colour, radius, offset).drawForPath (g, shape(), GetParam().scale);
         });
 
         const auto d = compare (ours, theirs, background);
