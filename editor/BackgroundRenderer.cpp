@@ -25,6 +25,7 @@ constexpr float curveOverhang = 40.0f;
 constexpr float curveStep = 20.0f;
 
 constexpr float panelCornerRadius = 22.0f;
+constexpr float sheenExtent = 0.34f; // of the panel's diagonal
 constexpr int panelShadowRadius = 26;
 const juce::Point<int> panelShadowOffset { 0, 12 };
 
@@ -111,6 +112,23 @@ juce::Rectangle<int> coveredByFrost (juce::Rectangle<float> area, const juce::Im
     return solid;
 }
 
+// The part of a panel that its sheen reaches: the gradient fades from the top-left corner to
+// nothing at 0.34 of the way to the opposite corner and stays transparent beyond, where filling
+// leaves every pixel as it was. Rounded out by 2 units so no pixel it touches is missed.
+juce::Rectangle<int> sheenReach (juce::Rectangle<float> area)
+{
+    const auto w = area.getWidth(), h = area.getHeight();
+
+    if (w <= 0.0f || h <= 0.0f)
+        return area.getSmallestIntegerContainer();
+
+    // Along the top edge the fade ends at 0.34 (w^2 + h^2) / w, down the left edge at ... / h.
+    const auto reach = sheenExtent * (w * w + h * h);
+    return area.withWidth (juce::jmin (w, reach / w + 2.0f))
+        .withHeight (juce::jmin (h, reach / h + 2.0f))
+        .getSmallestIntegerContainer();
+}
+
 juce::Image renderGlow (const std::array<GlowBand, 3>& bands)
 {
     auto glow = makeImage (glowWidth, glowHeight);
@@ -130,30 +148,72 @@ juce::Image renderGlow (const std::array<GlowBand, 3>& bands)
     return glow;
 }
 
+// Truncating division by the window width as a multiplication: with m = floor (2^32 / d) + 1,
+// (n x m) >> 32 equals n / d exactly while n x d < 2^32, which holds for the sums of bytes here.
+struct WindowDivider
+{
+    explicit WindowDivider (int window)
+        : multiplier ((juce::uint64) (0x100000000ull / (juce::uint64) window) + 1)
+    {
+        jassert (window > 0 && window < 4096);
+    }
+
+    juce::uint8 operator() (int sum) const noexcept
+    {
+        return (juce::uint8) (((juce::uint64) sum * multiplier) >> 32);
+    }
+
+    juce::uint64 multiplier;
+};
+
 // Averages one line of pixels in place, `count` pixels `step` bytes apart, each byte (channel) on
-// its own; `buffer` holds a copy of the line so that the window reads the original values.
-void blurLine (juce::uint8* first, int count, int step, int bytesPerPixel, int radius, juce::uint8* buffer)
+// its own; `buffer` holds a copy of the line so that the window reads the original values. The
+// pixel size is a template argument so that the channel loops unroll.
+template <int bytesPerPixel>
+void blurLine (juce::uint8* first, int count, int step, int radius, juce::uint8* buffer, const WindowDivider& divide)
 {
     for (int i = 0; i < count; ++i)
-        std::memcpy (buffer + i * bytesPerPixel, first + i * step, (size_t) bytesPerPixel);
+        for (int c = 0; c < bytesPerPixel; ++c)
+            buffer[i * bytesPerPixel + c] = first[i * step + c];
 
-    const auto window = 2 * radius + 1;
     const auto last = count - 1;
+    const auto at = [&] (int i) { return buffer + juce::jlimit (0, last, i) * bytesPerPixel; };
 
-    for (int c = 0; c < bytesPerPixel; ++c)
+    // Every channel slides along at once.
+    int sum[bytesPerPixel] = {};
+
+    for (int i = -radius; i <= radius; ++i)
+        for (int c = 0; c < bytesPerPixel; ++c)
+            sum[c] += at (i)[c];
+
+    for (int i = 0; i < count; ++i)
     {
-        const auto at = [&] (int i) { return (int) buffer[juce::jlimit (0, last, i) * bytesPerPixel + c]; };
+        auto* out = first + i * step;
+        const auto* entering = at (i + radius + 1);
+        const auto* leaving = at (i - radius);
 
-        int sum = 0;
-
-        for (int i = -radius; i <= radius; ++i)
-            sum += at (i);
-
-        for (int i = 0; i < count; ++i)
+        for (int c = 0; c < bytesPerPixel; ++c)
         {
-            first[i * step + c] = (juce::uint8) (sum / window);
-            sum += at (i + radius + 1) - at (i - radius);
+            out[c] = divide (sum[c]);
+            sum[c] += entering[c] - leaving[c];
         }
+    }
+}
+
+template <int bytesPerPixel>
+void boxBlurPasses (juce::Image::BitmapData& data, int radius)
+{
+    std::vector<juce::uint8> buffer ((size_t) (juce::jmax (data.width, data.height) * bytesPerPixel));
+    const WindowDivider divide (2 * radius + 1);
+
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        for (int y = 0; y < data.height; ++y)
+            blurLine<bytesPerPixel> (data.getLinePointer (y), data.width, bytesPerPixel, radius, buffer.data(), divide);
+
+        for (int x = 0; x < data.width; ++x)
+            blurLine<bytesPerPixel> (data.getPixelPointer (x, 0), data.height, data.lineStride, radius, buffer.data(),
+                                     divide);
     }
 }
 } // namespace
@@ -252,9 +312,10 @@ void drawGlassPanel (juce::Graphics& g, juce::Rectangle<float> area, const juce:
         g.fillPath (panel);
 
         const auto sheen = palette::colour (palette::sheen);
+        g.reduceClipRegion (sheenReach (area));
         g.setGradientFill (juce::ColourGradient (sheen, area.getTopLeft(), sheen.withAlpha ((juce::uint8) 0),
-                                                 area.getTopLeft() + juce::Point<float> (0.34f * area.getWidth(),
-                                                                                         0.34f * area.getHeight()),
+                                                 area.getTopLeft() + juce::Point<float> (sheenExtent * area.getWidth(),
+                                                                                         sheenExtent * area.getHeight()),
                                                  false));
         g.fillPath (panel);
     }
@@ -307,17 +368,13 @@ void boxBlur (juce::Image& image, int radius)
         return;
 
     juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
-    const auto bytesPerPixel = data.pixelStride;
-    std::vector<juce::uint8> buffer ((size_t) (juce::jmax (data.width, data.height) * bytesPerPixel));
 
-    for (int pass = 0; pass < 3; ++pass)
+    switch (data.pixelStride)
     {
-        for (int y = 0; y < data.height; ++y)
-            blurLine (data.getLinePointer (y), data.width, bytesPerPixel, bytesPerPixel, radius, buffer.data());
-
-        for (int x = 0; x < data.width; ++x)
-            blurLine (data.getPixelPointer (x, 0), data.height, data.lineStride, bytesPerPixel, radius,
-                      buffer.data());
+        case 1: boxBlurPasses<1> (data, radius); break;
+        case 3: boxBlurPasses<3> (data, radius); break;
+        case 4: boxBlurPasses<4> (data, radius); break;
+        default: jassertfalse; break;
     }
 }
 
@@ -330,19 +387,41 @@ void saturate (juce::Image& image, float amount)
 
     const auto toByte = [] (float channel) { return (juce::uint8) juce::roundToInt (juce::jlimit (0.0f, 1.0f, channel) * 255.0f); };
 
+    // Red, green and blue of the un-premultiplied colour, 0..255, made more colourful.
+    const auto saturated = [&] (int red255, int green255, int blue255) {
+        const auto red = (float) red255 / 255.0f;
+        const auto green = (float) green255 / 255.0f;
+        const auto blue = (float) blue255 / 255.0f;
+        const auto grey = 0.3f * red + 0.59f * green + 0.11f * blue;
+        return std::array<juce::uint8, 3> { toByte (grey + (red - grey) * amount), toByte (grey + (green - grey) * amount),
+                                            toByte (grey + (blue - grey) * amount) };
+    };
+
+    if (data.pixelFormat == juce::Image::ARGB)
+    {
+        // The same steps as reading and writing juce::Colour, on the pixels in place.
+        for (int y = 0; y < data.height; ++y)
+        {
+            for (int x = 0; x < data.width; ++x)
+            {
+                auto* pixel = reinterpret_cast<juce::PixelARGB*> (data.getPixelPointer (x, y));
+                const auto colour = pixel->getUnpremultiplied();
+                const auto [red, green, blue] = saturated (colour.getRed(), colour.getGreen(), colour.getBlue());
+                pixel->setARGB (colour.getAlpha(), red, green, blue);
+                pixel->premultiply();
+            }
+        }
+
+        return;
+    }
+
     for (int y = 0; y < data.height; ++y)
     {
         for (int x = 0; x < data.width; ++x)
         {
             const auto colour = data.getPixelColour (x, y);
-            const auto red = colour.getFloatRed();
-            const auto green = colour.getFloatGreen();
-            const auto blue = colour.getFloatBlue();
-            const auto grey = 0.3f * red + 0.59f * green + 0.11f * blue;
-
-            data.setPixelColour (x, y, juce::Colour (toByte (grey + (red - grey) * amount),
-                                                     toByte (grey + (green - grey) * amount),
-                                                     toByte (grey + (blue - grey) * amount), colour.getAlpha()));
+            const auto [red, green, blue] = saturated (colour.getRed(), colour.getGreen(), colour.getBlue());
+            data.setPixelColour (x, y, juce::Colour (red, green, blue, colour.getAlpha()));
         }
     }
 }
