@@ -1,6 +1,7 @@
 #include "editor/BackgroundRenderer.h"
 
 #include "editor/BackgroundShadow.h"
+#include "editor/BackgroundStretch.h"
 #include "editor/Skins.h"
 
 #include <cmath>
@@ -251,17 +252,20 @@ juce::Image renderBaseLayer (float scale)
     auto base = makeImage (juce::roundToInt (canvasWidth * scale), juce::roundToInt (canvasHeight * scale));
     const auto bands = getGlowBands();
 
+    {
+        juce::Graphics g (base);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.setGradientFill (juce::ColourGradient (palette::colour (palette::background), 0.0f, 0.0f,
+                                                 palette::colour (palette::background2), canvasWidth, canvasHeight,
+                                                 false));
+        g.fillRect (0.0f, 0.0f, canvasWidth, canvasHeight);
+    }
+
+    // The glow stretched over the whole canvas with high-quality (bilinear) interpolation.
+    BackgroundStretch (renderGlow (bands), glowScale * scale, {}).blendOnto (base, base.getBounds());
+
     juce::Graphics g (base);
     g.addTransform (juce::AffineTransform::scale (scale));
-
-    g.setGradientFill (juce::ColourGradient (palette::colour (palette::background), 0.0f, 0.0f,
-                                             palette::colour (palette::background2), canvasWidth, canvasHeight,
-                                             false));
-    g.fillRect (0.0f, 0.0f, canvasWidth, canvasHeight);
-
-    g.setOpacity (1.0f);
-    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    g.drawImageTransformed (renderGlow (bands), juce::AffineTransform::scale (glowScale));
 
     for (const auto& band : bands)
         drawBandLines (g, band);
@@ -304,8 +308,14 @@ void drawGlassPanel (juce::Graphics& g, juce::Rectangle<float> area, const juce:
 
         if (frosted.isValid() && ! g.isClipEmpty())
         {
+            // The frost enlarged to the image's pixels (4 per frost pixel at every scale) under the
+            // panel, then copied in through the panel's clip.
+            const auto pixels = (area * scale).getSmallestIntegerContainer()
+                                    .getIntersection ((g.getClipBounds().toFloat() * scale).getSmallestIntegerContainer())
+                                    .getIntersection ({ frosted.getWidth() * frostFactor, frosted.getHeight() * frostFactor });
             g.setOpacity (1.0f);
-            g.drawImageTransformed (frosted, juce::AffineTransform::scale ((float) frostFactor / scale));
+            BackgroundStretch::drawOnPixels (g, BackgroundStretch (frosted, (float) frostFactor, {}).render (pixels),
+                                             pixels.getPosition(), scale, false);
         }
 
         g.setColour (palette::colour (palette::glassTint));

@@ -1,5 +1,7 @@
 #include "editor/BackgroundShadow.h"
 
+#include "editor/BackgroundStretch.h"
+
 #include <cmath>
 #include <vector>
 
@@ -109,80 +111,6 @@ void blurMask (juce::Image& mask, const std::array<int, 3>& widths)
             pixels[x * data.pixelStride] = (juce::uint8) juce::jmin (255, (int) ((double) b[(size_t) (y * w + x)] / columnDivisor + 0.5));
     }
 }
-
-// Where a pixel's centre falls in the mask, as JUCE's image interpolation finds it: the lower of
-// the two mask pixels to blend and the weight (0..256) of the upper one; clamped at the edges.
-struct Tap
-{
-    int index;
-    int weight;
-};
-
-std::vector<Tap> tapsFor (int firstPixel, int numPixels, float maskOrigin, float scale, int maskSize)
-{
-    std::vector<Tap> taps ((size_t) numPixels);
-
-    for (int i = 0; i < numPixels; ++i)
-    {
-        const auto position = ((float) (firstPixel + i) + 0.5f) / scale - 0.5f - maskOrigin;
-        const auto fixed = (int) std::floor (position * 256.0f);
-        auto index = fixed >> 8;
-        auto weight = fixed & 255;
-
-        if (index < 0)
-            index = 0, weight = 0;
-        else if (index >= maskSize - 1)
-            index = maskSize - 1, weight = 0;
-
-        taps[(size_t) i] = { index, weight };
-    }
-
-    return taps;
-}
-
-// The canvas-unit mask stretched onto `pixels` (image pixels) with bilinear interpolation,
-// leaving `skip` (image pixels) empty.
-juce::Image stretchMask (const juce::Image& mask, juce::Point<int> maskOrigin, float scale, juce::Rectangle<int> pixels,
-                         juce::Rectangle<int> skip)
-{
-    juce::Image stretched (juce::Image::SingleChannel, pixels.getWidth(), pixels.getHeight(), true);
-    const juce::Image::BitmapData source (mask, juce::Image::BitmapData::readOnly);
-    juce::Image::BitmapData target (stretched, juce::Image::BitmapData::writeOnly);
-
-    const auto columns = tapsFor (pixels.getX(), pixels.getWidth(), (float) maskOrigin.x, scale, source.width);
-    const auto rows = tapsFor (pixels.getY(), pixels.getHeight(), (float) maskOrigin.y, scale, source.height);
-    const auto nextColumn = source.width > 1 ? source.pixelStride : 0;
-
-    for (int y = 0; y < pixels.getHeight(); ++y)
-    {
-        const auto [row, wy] = rows[(size_t) y];
-        const auto* upper = source.getLinePointer (row);
-        const auto* lower = source.getLinePointer (juce::jmin (row + 1, source.height - 1));
-        auto* out = target.getLinePointer (y);
-
-        const auto pixelY = pixels.getY() + y;
-        const auto skipping = pixelY >= skip.getY() && pixelY < skip.getBottom();
-        const auto skipFrom = skipping ? skip.getX() - pixels.getX() : pixels.getWidth();
-        const auto skipTo = skipping ? skip.getRight() - pixels.getX() : pixels.getWidth();
-
-        for (int x = 0; x < pixels.getWidth(); ++x)
-        {
-            if (x == skipFrom)
-                x = juce::jmax (x, skipTo);
-
-            if (x >= pixels.getWidth())
-                break;
-
-            const auto [column, wx] = columns[(size_t) x];
-            const auto at = column * source.pixelStride;
-            const auto top = (juce::uint32) (upper[at] * (256 - wx) + upper[at + nextColumn] * wx);
-            const auto bottom = (juce::uint32) (lower[at] * (256 - wx) + lower[at + nextColumn] * wx);
-            out[x * target.pixelStride] = (juce::uint8) ((top * (juce::uint32) (256 - wy) + bottom * (juce::uint32) wy + 32768) >> 16);
-        }
-    }
-
-    return stretched;
-}
 } // namespace
 
 BackgroundShadow::BackgroundShadow (juce::Colour c, int r, juce::Point<int> o)
@@ -255,16 +183,9 @@ void BackgroundShadow::drawForPath (juce::Graphics& g, const juce::Path& path, f
     if (pixels.isEmpty())
         return;
 
-    const auto stretched = stretchMask (renderMask (path, area), area.getPosition(), scale, pixels, skip);
-
-    // The stretched mask lies on whole pixels: drawn back through the scaled Graphics it is only
-    // moved, and low quality makes that a plain copy with the translation rounded.
-    juce::Graphics::ScopedSaveState state (g);
-    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    const auto mask = renderMask (path, area);
+    const auto stretched = BackgroundStretch (mask, scale, area.getPosition().toFloat() * scale).render (pixels, skip);
     g.setColour (colour);
-    g.drawImageTransformed (stretched,
-                            juce::AffineTransform::translation ((float) pixels.getX(), (float) pixels.getY())
-                                .scaled (1.0f / scale),
-                            true);
+    BackgroundStretch::drawOnPixels (g, stretched, pixels.getPosition(), scale, true);
 }
 } // namespace kestrovan
