@@ -1,16 +1,24 @@
 #pragma once
 
+#include "editor/BackgroundColours.h"
+#include "editor/BackgroundFilters.h"
+#include "editor/BackgroundGlassPanel.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace kestrovan
 {
 // The editor's pre-rendered background: a diagonal gradient, three glowing wave bands with fine
 // lines, and frosted glass panels behind the sections. Rendering is expensive, so the editor keeps
-// the image and renders again only when the skin, the scale or the panel layout changes. Every
-// function here reads the live palette and the skin index without locks: message thread only.
+// the image and renders again only when the skin, the scale or the panel layout changes.
+//
+// The functions that take BackgroundColours draw in those and touch nothing shared, so they run
+// on any thread; those without read the live palette and skin index without locks: message
+// thread only.
 
 // The canvas that the background covers, in canvas units.
 constexpr float canvasWidth = 1440.0f;
@@ -27,7 +35,8 @@ struct GlowBand
     juce::Colour colour;
 };
 
-// The three bands in drawing order, coloured from the current skin's glow columns.
+// The three bands in drawing order, coloured from the skin's glow columns.
+std::array<GlowBand, 3> getGlowBands (const BackgroundColours& colours);
 std::array<GlowBand, 3> getGlowBands();
 
 // The background of 1440 x scale by 900 x scale pixels (each rounded) with a glass panel for every
@@ -35,28 +44,22 @@ std::array<GlowBand, 3> getGlowBands();
 // `scale` must be above zero.
 juce::Image renderBackground (float scale, const std::vector<juce::Rectangle<int>>& panels);
 
+// The same in `colours`. `abandon` is asked between the steps; once it answers true the
+// rendering stops and returns an invalid image (a worker's request that a newer one replaced).
+juce::Image renderBackground (float scale, const std::vector<juce::Rectangle<int>>& panels,
+                              const BackgroundColours& colours, const std::function<bool()>& abandon = {});
+
 // The gradient, the glow and the bands, without panels.
+juce::Image renderBaseLayer (float scale, const BackgroundColours& colours);
 juce::Image renderBaseLayer (float scale);
 
 // A blurred, saturated copy of `base` at a quarter of its size, seen through the glass panels;
 // invalid when `base` is smaller than 4 pixels either way.
 juce::Image makeFrostedCopy (const juce::Image& base);
 
-// One glass panel over `area` (canvas units). `g` draws into the base image with the transform
-// scale (scale); `frosted` is the base's frosted copy, skipped when invalid.
-void drawGlassPanel (juce::Graphics& g, juce::Rectangle<float> area, const juce::Image& frosted, float scale);
-
 // The band's area between the curves at offsets -halfWidth and +halfWidth, closed.
 juce::Path makeBandShape (const GlowBand& band, float width);
 
 // The open curve of the band at `offset`, sampled every 20 units from -40 to width + 40.
 juce::Path makeBandLine (const GlowBand& band, float offset, float width);
-
-// Three passes of a running-sum box blur of `radius` pixels over the (premultiplied) pixels, in
-// place; pixels beyond the edges repeat the edge pixel.
-void boxBlur (juce::Image& image, int radius);
-
-// Moves every pixel's red, green and blue away from its grey value by `amount`, in place; alpha
-// stays.
-void saturate (juce::Image& image, float amount);
 } // namespace kestrovan
