@@ -1,15 +1,29 @@
 // Cost of opening the editor and of a full interface rebuild (a skin or language change), beside
 // the cost of constructing the processor alone; and one idle tick of the editor's 33 ms timer,
-// which must stay far below a frame. Message thread.
+// which must stay far below a frame. Message thread. The background is rendered on a worker:
+// openEditorUntilBackground is the time until its image has arrived, mostly spent waiting.
 #include "editor/KestrovanAudioProcessorEditor.h"
 #include "editor/Skins.h"
 
 #include <benchmark/benchmark.h>
 
+namespace juce
+{
+// The framework's own step of its message loop (Linux and Windows).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace
 {
 using kestrovan::KestrovanAudioProcessor;
 using kestrovan::KestrovanAudioProcessorEditor;
+
+void waitForBackground (const KestrovanAudioProcessorEditor& editor)
+{
+    while (editor.getCanvas().isBackgroundPending())
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::yield();
+}
 
 void constructProcessor (benchmark::State& state)
 {
@@ -35,6 +49,21 @@ void openEditor (benchmark::State& state)
     }
 }
 BENCHMARK (openEditor)->Unit (benchmark::kMillisecond)->Iterations (20);
+
+void openEditorUntilBackground (benchmark::State& state)
+{
+    KestrovanAudioProcessor processor (true);
+
+    for (auto _ : state)
+    {
+        auto editor = std::make_unique<KestrovanAudioProcessorEditor> (processor);
+        waitForBackground (*editor);
+        state.PauseTiming();
+        editor.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (openEditorUntilBackground)->Unit (benchmark::kMillisecond)->Iterations (20);
 
 void closeEditor (benchmark::State& state)
 {
@@ -64,6 +93,22 @@ void rebuildInterface (benchmark::State& state)
     }
 }
 BENCHMARK (rebuildInterface)->Unit (benchmark::kMillisecond);
+
+void rebuildInterfaceUntilBackground (benchmark::State& state)
+{
+    KestrovanAudioProcessor processor (true);
+    KestrovanAudioProcessorEditor editor (processor);
+    editor.stopTimer();
+    waitForBackground (editor);
+
+    for (auto _ : state)
+    {
+        kestrovan::applySkin (kestrovan::getSkinIndex());
+        editor.timerCallback();
+        waitForBackground (editor);
+    }
+}
+BENCHMARK (rebuildInterfaceUntilBackground)->Unit (benchmark::kMillisecond);
 
 void idleTick (benchmark::State& state)
 {

@@ -88,6 +88,43 @@ juce::Image renderGlow (const std::array<GlowBand, 3>& bands)
     return glow;
 }
 
+
+// The base layer; stops between its steps, with the image unfinished, once `abandoned` is true.
+template <typename Abandoned>
+juce::Image renderBase (float scale, const BackgroundColours& colours, Abandoned&& abandoned)
+{
+    jassert (scale > 0.0f);
+
+    auto base = makeImage (juce::roundToInt (canvasWidth * scale), juce::roundToInt (canvasHeight * scale));
+    const auto bands = getGlowBands (colours);
+
+    {
+        juce::Graphics g (base);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.setGradientFill (juce::ColourGradient (colours.background, 0.0f, 0.0f, colours.background2, canvasWidth,
+                                                 canvasHeight, false));
+        g.fillRect (0.0f, 0.0f, canvasWidth, canvasHeight);
+    }
+
+    if (abandoned())
+        return base;
+
+    // The glow stretched over the whole canvas with high-quality (bilinear) interpolation.
+    BackgroundStretch (renderGlow (bands), glowScale * scale, {}).blendOnto (base, base.getBounds());
+
+    juce::Graphics g (base);
+    g.addTransform (juce::AffineTransform::scale (scale));
+
+    for (const auto& band : bands)
+    {
+        if (abandoned())
+            return base;
+
+        drawBandLines (g, band);
+    }
+
+    return base;
+}
 } // namespace
 
 std::array<GlowBand, 3> getGlowBands (const BackgroundColours& colours)
@@ -114,7 +151,7 @@ juce::Image renderBackground (float scale, const std::vector<juce::Rectangle<int
 {
     const auto abandoned = [&abandon] { return abandon != nullptr && abandon(); };
 
-    auto base = renderBaseLayer (scale, colours);
+    auto base = renderBase (scale, colours, abandoned);
 
     if (abandoned())
         return {};
@@ -142,29 +179,7 @@ juce::Image renderBaseLayer (float scale)
 
 juce::Image renderBaseLayer (float scale, const BackgroundColours& colours)
 {
-    jassert (scale > 0.0f);
-
-    auto base = makeImage (juce::roundToInt (canvasWidth * scale), juce::roundToInt (canvasHeight * scale));
-    const auto bands = getGlowBands (colours);
-
-    {
-        juce::Graphics g (base);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        g.setGradientFill (juce::ColourGradient (colours.background, 0.0f, 0.0f, colours.background2, canvasWidth,
-                                                 canvasHeight, false));
-        g.fillRect (0.0f, 0.0f, canvasWidth, canvasHeight);
-    }
-
-    // The glow stretched over the whole canvas with high-quality (bilinear) interpolation.
-    BackgroundStretch (renderGlow (bands), glowScale * scale, {}).blendOnto (base, base.getBounds());
-
-    juce::Graphics g (base);
-    g.addTransform (juce::AffineTransform::scale (scale));
-
-    for (const auto& band : bands)
-        drawBandLines (g, band);
-
-    return base;
+    return renderBase (scale, colours, [] { return false; });
 }
 
 juce::Image makeFrostedCopy (const juce::Image& base)

@@ -2,7 +2,7 @@
 
 #include "editor/AboutOverlay.h"
 #include "editor/ActivityDisplay.h"
-#include "editor/BackgroundRenderer.h"
+#include "editor/BackgroundColours.h"
 #include "editor/GainHistoryDisplay.h"
 #include "editor/HeaderBar.h"
 #include "editor/HelpOverlay.h"
@@ -24,14 +24,25 @@ constexpr int tooltipDelayMs = 650;
 
 void KestrovanAudioProcessorEditor::Canvas::paint (juce::Graphics& g)
 {
-    if (background.isValid() && scale > 0.0f)
+    if (background.isValid() && backgroundScale > 0.0f)
     {
-        // Rendered at device resolution, so only drawn back down onto the canvas.
+        // Rendered at device resolution, so only drawn back down onto the canvas; an image of an
+        // older scale is stretched the same way until the current one arrives.
         g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-        g.drawImageTransformed (background, juce::AffineTransform::scale (1.0f / scale));
+        g.drawImageTransformed (background, juce::AffineTransform::scale (1.0f / backgroundScale));
+    }
+    else
+    {
+        g.fillAll (palette::colour (palette::background));
     }
 
     SectionHost::paint (g);
+}
+
+void KestrovanAudioProcessorEditor::Canvas::requestBackground (float newScale)
+{
+    scale = newScale;
+    worker.request ({ newScale, panels, BackgroundColours::ofCurrentSkin() });
 }
 
 KestrovanAudioProcessorEditor::KestrovanAudioProcessorEditor (KestrovanAudioProcessor& p)
@@ -123,9 +134,8 @@ float KestrovanAudioProcessorEditor::computeScale() const
 
 void KestrovanAudioProcessorEditor::setCanvasScale (float scale)
 {
-    canvas.scale = scale;
-    canvas.background = renderBackground (scale, canvas.panels);
-    canvas.repaint();
+    // Rendered on the canvas's worker; the canvas repaints when the image arrives.
+    canvas.requestBackground (scale);
 }
 
 void KestrovanAudioProcessorEditor::resized()

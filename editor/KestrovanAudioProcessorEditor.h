@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/BackgroundWorker.h"
 #include "editor/CanvasLayout.h"
 #include "editor/CustomLookAndFeel.h"
 #include "editor/ScopeHistory.h"
@@ -50,15 +51,32 @@ public:
     static constexpr float minRenderScale = 0.7f, maxRenderScale = 3.0f;
 
     // The scaled design canvas: its sections are the titled areas of the main screen, and it
-    // paints the cached background under every widget.
+    // paints the cached background under every widget. The background is rendered on a worker
+    // thread; until the first image arrives the canvas is filled with palette colour 0, and while
+    // a newer one is on its way the previous image is drawn, stretched to the canvas.
     class Canvas : public SectionHost
     {
     public:
         void paint (juce::Graphics&) override;
 
+        // Asks for the background at `scale` with the current panels and skin.
+        void requestBackground (float scale);
+
+        // How many backgrounds were asked for, and whether the newest has yet to arrive.
+        int getNumBackgroundRequests() const noexcept { return worker.getNumRequests(); }
+        bool isBackgroundPending() const noexcept { return worker.isWaiting(); }
+
         std::vector<juce::Rectangle<int>> panels; // glass panels of the background, canvas units
-        float scale = 0.0f;                       // of the cached background; 0 before the first
-        juce::Image background;                   // 1440 x scale by 900 x scale pixels
+        float scale = 0.0f;                       // of the newest background asked for; 0 before the first
+        juce::Image background;                   // the newest arrived: 1440 x backgroundScale by 900 x backgroundScale
+        float backgroundScale = 0.0f;             // the scale `background` was rendered at; 0 before the first
+
+    private:
+        BackgroundWorker worker { [this] (const juce::Image& image, float renderedScale) {
+            background = image;
+            backgroundScale = renderedScale;
+            repaint();
+        } };
     };
 
     explicit KestrovanAudioProcessorEditor (KestrovanAudioProcessor&);

@@ -89,12 +89,14 @@ TEST_P (AgainstJuceTransformedDrawing, RendersTheSamePixels)
     EXPECT_LT (mean, 0.2);
 }
 
-TEST_P (AgainstJuceTransformedDrawing, BlendsOverAnImageAsDrawingItDoes)
+// Only ARGB images are blended.
+class BlendingAgainstJuce : public AgainstJuceTransformedDrawing
+{
+};
+
+TEST_P (BlendingAgainstJuce, BlendsOverAnImageAsDrawingItDoes)
 {
     const auto& c = GetParam();
-
-    if (c.format != juce::Image::ARGB)
-        GTEST_SKIP() << "only ARGB images are blended";
 
     // Half-transparent pixels over an opaque picture.
     auto source = noise (c.format, 23, 17);
@@ -114,14 +116,17 @@ TEST_P (AgainstJuceTransformedDrawing, BlendsOverAnImageAsDrawingItDoes)
 
 // The factors the background uses: the frost's 4, the glow's 4 x scale at 0.7, 1.35 and 3, and a
 // shadow's plain scale, with and without an offset of whole and part pixels.
-INSTANTIATE_TEST_SUITE_P (Factors, AgainstJuceTransformedDrawing,
-                          ::testing::Values (StretchCase { juce::Image::ARGB, 4.0f, {} },
-                                             StretchCase { juce::Image::ARGB, 2.8f, {} },
-                                             StretchCase { juce::Image::ARGB, 5.4f, { 3.0f, 7.0f } },
-                                             StretchCase { juce::Image::ARGB, 12.0f, {} },
-                                             StretchCase { juce::Image::SingleChannel, 1.35f, { 40.5f, 13.5f } },
-                                             StretchCase { juce::Image::SingleChannel, 3.0f, { 81.0f, 27.0f } },
-                                             StretchCase { juce::Image::SingleChannel, 1.0f, { 5.0f, 5.0f } }));
+const StretchCase argbCases[] { { juce::Image::ARGB, 4.0f, {} },
+                                { juce::Image::ARGB, 2.8f, {} },
+                                { juce::Image::ARGB, 5.4f, { 3.0f, 7.0f } },
+                                { juce::Image::ARGB, 12.0f, {} } };
+const StretchCase maskCases[] { { juce::Image::SingleChannel, 1.35f, { 40.5f, 13.5f } },
+                                { juce::Image::SingleChannel, 3.0f, { 81.0f, 27.0f } },
+                                { juce::Image::SingleChannel, 1.0f, { 5.0f, 5.0f } } };
+
+INSTANTIATE_TEST_SUITE_P (Images, AgainstJuceTransformedDrawing, ::testing::ValuesIn (argbCases));
+INSTANTIATE_TEST_SUITE_P (Masks, AgainstJuceTransformedDrawing, ::testing::ValuesIn (maskCases));
+INSTANTIATE_TEST_SUITE_P (Images, BlendingAgainstJuce, ::testing::ValuesIn (argbCases));
 
 TEST (BackgroundStretch, SkippedPixelsStayClear)
 {

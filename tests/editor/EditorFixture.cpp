@@ -4,6 +4,8 @@
 #include "editor/Translations.h"
 #include "editor/UiSettings.h"
 
+#include "UiDriver.h"
+
 namespace kestrovan::test
 {
 std::unique_ptr<KestrovanAudioProcessor> makeProcessor (bool standalone)
@@ -27,6 +29,16 @@ void TestEditor::tick (int count)
 {
     for (int i = 0; i < count; ++i)
         timerCallback();
+}
+
+bool TestEditor::waitForBackground()
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+
+    while (getCanvas().isBackgroundPending() && juce::Time::getMillisecondCounter() < deadline)
+        pumpMessages (2);
+
+    return ! getCanvas().isBackgroundPending();
 }
 
 void setParameter (KestrovanAudioProcessor& processor, const char* id, float plainValue)

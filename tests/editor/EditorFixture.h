@@ -20,6 +20,10 @@ public:
 
     void tick (int count = 1);
 
+    // Runs the message loop until the newest background asked for has arrived; false when it
+    // has not within a generous time (sanitiser builds render slowly).
+    bool waitForBackground();
+
     float displayScale;
 
 protected:

@@ -43,6 +43,7 @@ TEST_P (EditorScreenshot, IsSavedForReview)
     test::setParameter (*processor, "breathOn", 1.0f);
     editor.setInterfaceScale (shot.size);
     editor.tick (10); // the background follows the new size
+    ASSERT_TRUE (editor.waitForBackground());
 
     ASSERT_EQ (getSkinIndex(), shot.skin);
     const auto image = test::render (editor, juce::Colours::black);

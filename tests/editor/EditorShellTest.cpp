@@ -35,7 +35,10 @@ TEST_F (EditorShell, OpensAtNinetyPercentAndKeepsTheLimitsAndTheAspectRatio)
     EXPECT_EQ (editor.getCanvas().getBounds(), juce::Rectangle<int> (0, 0, 1440, 900));
     EXPECT_TRUE (editor.getCanvas().getTransform() == juce::AffineTransform::scale (0.9f));
     EXPECT_FLOAT_EQ (editor.getCanvas().scale, 0.9f);
+    EXPECT_EQ (editor.getCanvas().getNumBackgroundRequests(), 1);
+    ASSERT_TRUE (editor.waitForBackground());
     EXPECT_EQ (editor.getCanvas().background.getBounds(), juce::Rectangle<int> (0, 0, 1296, 810));
+    EXPECT_FLOAT_EQ (editor.getCanvas().backgroundScale, 0.9f);
     EXPECT_TRUE (editor.isResizable());
 
     const std::vector<std::pair<juce::Rectangle<int>, juce::Rectangle<int>>> resizes {
@@ -57,26 +60,81 @@ TEST_F (EditorShell, OpensAtNinetyPercentAndKeepsTheLimitsAndTheAspectRatio)
 TEST_F (EditorShell, RendersTheBackgroundOnceOnTheTenthTickAfterAResize)
 {
     test::TestEditor editor (*processor);
-    const auto* first = editor.getCanvas().background.getPixelData();
+    const auto& canvas = editor.getCanvas();
+    ASSERT_TRUE (editor.waitForBackground());
+    const auto* first = canvas.background.getPixelData();
 
     editor.setInterfaceScale (1.0f);
     EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (0, 0, 1440, 900));
     editor.tick (9);
-    EXPECT_EQ (editor.getCanvas().background.getPixelData(), first);
+    EXPECT_EQ (canvas.getNumBackgroundRequests(), 1);
+    EXPECT_FALSE (canvas.isBackgroundPending());
+    EXPECT_EQ (canvas.background.getPixelData(), first);
 
     editor.tick();
-    const auto* second = editor.getCanvas().background.getPixelData();
+    EXPECT_EQ (canvas.getNumBackgroundRequests(), 2);
+    EXPECT_FLOAT_EQ (canvas.scale, 1.0f);
+    ASSERT_TRUE (editor.waitForBackground());
+    const auto* second = canvas.background.getPixelData();
     EXPECT_NE (second, first);
-    EXPECT_FLOAT_EQ (editor.getCanvas().scale, 1.0f);
-    EXPECT_EQ (editor.getCanvas().background.getWidth(), 1440);
+    EXPECT_FLOAT_EQ (canvas.backgroundScale, 1.0f);
+    EXPECT_EQ (canvas.background.getWidth(), 1440);
 
     editor.tick (30);
-    EXPECT_EQ (editor.getCanvas().background.getPixelData(), second);
+    EXPECT_EQ (canvas.getNumBackgroundRequests(), 2);
+    EXPECT_EQ (canvas.background.getPixelData(), second);
 
     // Within 0.01 of the rendered scale nothing is rendered again.
     editor.setSize (1454, 909);
     editor.tick (12);
-    EXPECT_EQ (editor.getCanvas().background.getPixelData(), second);
+    EXPECT_EQ (canvas.getNumBackgroundRequests(), 2);
+    EXPECT_EQ (canvas.background.getPixelData(), second);
+}
+
+TEST_F (EditorShell, WhileTheBackgroundIsRenderedTheCanvasShowsThePreviousOneOrTheSkinsBackgroundColour)
+{
+    test::TestEditor editor (*processor);
+    const auto& canvas = editor.getCanvas();
+    const auto pixel = [&editor] (int x, int y) { return test::render (editor, juce::Colours::black).getPixelAt (x, y); };
+
+    // The image arrives through the message loop, so nothing has arrived yet: the canvas shows
+    // the skin's background colour, not what lies behind it.
+    ASSERT_TRUE (canvas.isBackgroundPending());
+    EXPECT_EQ (pixel (2, 2), palette::colour (palette::background));
+
+    ASSERT_TRUE (editor.waitForBackground());
+    const auto previous = canvas.background;
+    ASSERT_EQ (previous.getWidth(), 1296);
+
+    // Asked for again at a new size, twice: until the newest arrives the old image is drawn,
+    // stretched over the whole canvas.
+    editor.setInterfaceScale (1.25f);
+    editor.tick (10);
+    editor.setInterfaceScale (1.0f);
+    editor.tick (10);
+    EXPECT_EQ (canvas.getNumBackgroundRequests(), 3);
+    EXPECT_TRUE (test::nearColour (pixel (2, 2), previous.getPixelAt (2, 2), 3));
+    EXPECT_TRUE (test::nearColour (pixel (1438, 898), previous.getPixelAt (1294, 808), 3))
+        << pixel (1438, 898).toDisplayString (true) << " vs " << previous.getPixelAt (1294, 808).toDisplayString (true);
+
+    // Only the newest request's image is taken.
+    ASSERT_TRUE (editor.waitForBackground());
+    EXPECT_FLOAT_EQ (canvas.backgroundScale, 1.0f);
+    EXPECT_EQ (canvas.background.getWidth(), 1440);
+}
+
+TEST_F (EditorShell, ClosingWhileTheBackgroundIsRenderedIsSafe)
+{
+    // The worker is abandoned mid-rendering, and an image already on its way finds no editor.
+    for (int i = 0; i < 5; ++i)
+    {
+        auto editor = std::make_unique<test::TestEditor> (*processor, 3.0f);
+        editor->setInterfaceScale (2.0f);
+        editor->tick (10);
+        test::pumpMessages (i * 20);
+        editor.reset();
+        test::pumpMessages (50);
+    }
 }
 
 struct ScaleCase
@@ -100,6 +158,7 @@ TEST_P (RenderScale, FollowsTheWidthAndTheDisplayWithinLimits)
     editor.tick (10);
 
     EXPECT_NEAR (editor.getCanvas().scale, c.renderedScale, 1.0e-4);
+    ASSERT_TRUE (editor.waitForBackground());
     EXPECT_EQ (editor.getCanvas().background.getWidth(), juce::roundToInt (1440.0f * c.renderedScale));
 }
 
@@ -267,6 +326,7 @@ TEST_F (EditorShell, ASkinChangeRebuildsOnceOnTheNextTickAndKeepsTheCards)
     EXPECT_EQ (rackOf (editor).getLayoutString(), "protection:1,range:0,music:1");
     EXPECT_EQ (editor.getWidth(), 1440);
     EXPECT_FLOAT_EQ (editor.getCanvas().scale, 1.0f);
+    ASSERT_TRUE (editor.waitForBackground());
     EXPECT_EQ (editor.getCanvas().background.getPixelAt (2, 2), renderBackground (1.0f, editor.getCanvas().panels).getPixelAt (2, 2));
 
     juce::Component::SafePointer<juce::Component> after (editor.findControl ("target"));
