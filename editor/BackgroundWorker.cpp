@@ -28,7 +28,7 @@ void BackgroundWorker::request (Request r)
     const auto number = ++numRequests;
 
     {
-        const std::lock_guard<std::mutex> guard (lock);
+        const juce::ScopedLock guard (lock);
         pending = std::move (r);
         pendingNumber = number;
     }
@@ -45,7 +45,7 @@ void BackgroundWorker::run()
         int number = 0;
 
         {
-            const std::lock_guard<std::mutex> guard (lock);
+            const juce::ScopedLock guard (lock);
             job.swap (pending);
             number = pendingNumber;
         }

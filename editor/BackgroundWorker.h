@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -51,7 +50,7 @@ private:
 
     Delivery delivery;
 
-    std::mutex lock;               // guards `pending` and `pendingNumber` between the two threads
+    juce::CriticalSection lock;    // guards `pending` and `pendingNumber` between the two threads
     std::optional<Request> pending; // not yet taken by the worker
     int pendingNumber = 0;
     juce::WaitableEvent wake;
