@@ -1,6 +1,8 @@
-// Time to render the editor's background (gradient, glow, bands and five glass panels) at the
-// smallest usual scale and at the largest allowed, in milliseconds per render.
+// Time to render the editor's background (gradient, glow, bands and five glass panels) at scales
+// 1, 2 and 3 (the largest allowed), in milliseconds per render; its frosted copy; and the soft
+// shadow of one glass panel beside JUCE's drop shadow that it replaced.
 #include "editor/BackgroundRenderer.h"
+#include "editor/BackgroundShadow.h"
 #include "editor/Skins.h"
 
 #include <benchmark/benchmark.h>
@@ -39,8 +41,39 @@ void frostedCopyAtScale (benchmark::State& state)
         benchmark::DoNotOptimize (frosted);
     }
 }
+
+// One panel's shadow drawn into a background through a Graphics scaled as the renderer's is;
+// argument 1 picks JUCE's drop shadow, 0 the background's own.
+void panelShadowAtScale (benchmark::State& state)
+{
+    const auto scale = (float) state.range (0) / 100.0f;
+    const auto useJuce = state.range (1) != 0;
+    const auto background = kestrovan::renderBaseLayer (scale);
+    juce::Path panel;
+    panel.addRoundedRectangle (juce::Rectangle<float> (332, 520, 1092, 364), 22.0f);
+    const juce::Colour colour (0x66000000);
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto image = background.createCopy();
+        state.ResumeTiming();
+
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
+
+        if (useJuce)
+            juce::DropShadow (colour, 26, { 0, 12 }).drawForPath (g, panel);
+        else
+            kestrovan::BackgroundShadow (colour, 26, { 0, 12 }).drawForPath (g, panel, scale);
+    }
+
+    state.SetLabel (useJuce ? "juce::DropShadow" : "BackgroundShadow");
+}
 } // namespace
 
 // The argument is the scale in percent.
 BENCHMARK (renderBackgroundAtScale)->Arg (100)->Arg (200)->Arg (300)->Unit (benchmark::kMillisecond);
 BENCHMARK (frostedCopyAtScale)->Arg (100)->Arg (300)->Unit (benchmark::kMillisecond);
+BENCHMARK (panelShadowAtScale)->ArgsProduct ({ { 100, 300 }, { 0, 1 } })->Unit (benchmark::kMillisecond);
