@@ -19,3 +19,7 @@ run_suite() {
 
 run_suite build -DCMAKE_BUILD_TYPE=Release
 run_suite build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVAN_SANITIZE=ON -DKESTROVAN_BUILD_BENCHMARKS=OFF
+
+# The Windows x64 deliverables: cross-built with MinGW-w64, then smoke-tested under Wine.
+./scripts/build-windows.sh
+./scripts/windows-smoke.sh
