@@ -2,7 +2,8 @@
 # Cross-builds the Windows x64 deliverables with MinGW-w64, statically linked:
 #   build-windows/plugin/KESTROVAN_artefacts/Release/VST3/KESTROVAN.vst3   (the VST3 bundle)
 #   build-windows/plugin/KESTROVAN_artefacts/Release/Standalone/KESTROVAN.exe
-# and the host-level test that scripts/windows-smoke.sh runs under Wine.
+# and the Windows tests that scripts/windows-smoke.sh runs under Wine. The static Windows libraries
+# are built once into build-windows/deps (scripts/windows-deps.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,4 +17,4 @@ cmake -S . -B "$build" -G Ninja \
     -DKESTROVAN_WINDOWS_DEPS="$PWD/$build/deps" \
     -DCMAKE_BUILD_TYPE=Release \
     -DKESTROVAN_BUILD_BENCHMARKS=OFF
-cmake --build "$build" --parallel "$(nproc)" --target KESTROVAN_VST3 KESTROVAN_Standalone kestrovan_host_tests kestrovan_windows_platform_tests
+cmake --build "$build" --parallel "$(nproc)"

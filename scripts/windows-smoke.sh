@@ -2,7 +2,7 @@
 # Smoke-tests the Windows build of scripts/build-windows.sh under Wine, on a private X display and
 # in a Wine prefix made fresh for this run (build-windows/wineprefix):
 #   1. the standalone KESTROVAN.exe starts, shows its window, is still running 10 s later and
-#      quits cleanly when its window is asked to close;
+#      quits cleanly when its window is closed;
 #   2. the host-level test (CTest, each test run through `wine`) loads KESTROVAN.vst3;
 #   3. `wineserver -k`: nothing of this Wine prefix is left running.
 set -euo pipefail
@@ -80,8 +80,8 @@ kill -0 "$app" 2> /dev/null || fail "the standalone application died within 10 s
 window_is_shown || fail "the window \"KESTROVAN\" went away within 10 s"
 echo "  still running after 10 s"
 
-# taskkill without /F asks the windows to close, as the close button does.
-wine taskkill /IM KESTROVAN.exe > "$logs/taskkill.log" 2>&1 || fail "taskkill"
+wine "$build/tests/windows/close-window.exe" KESTROVAN > "$logs/close-window.log" 2>&1 \
+    || fail "could not ask the window \"KESTROVAN\" to close"
 for _ in $(seq 1 60); do
     kill -0 "$app" 2> /dev/null || break
     sleep 0.5
