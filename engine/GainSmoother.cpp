@@ -13,6 +13,13 @@ void GainSmoother::step (float aimDb, Mode mode, float attackScale, float releas
     else if (mode == Mode::normal)
         timeMs = currentDb > aimDb ? attackScale * attackMs : releaseScale * releaseMs;
 
-    currentDb += (aimDb - currentDb) * hopCoefficient (hopSeconds, timeMs);
+    if (timeMs != cachedTimeMs || hopSeconds != cachedHopSeconds)
+    {
+        cachedTimeMs = timeMs;
+        cachedHopSeconds = hopSeconds;
+        cachedCoefficient = hopCoefficient (hopSeconds, timeMs);
+    }
+
+    currentDb += (aimDb - currentDb) * cachedCoefficient;
 }
 } // namespace kestrovan

@@ -21,5 +21,11 @@ struct GainSmoother
     float currentDb = 0.0f;
 
     void step (float aimDb, Mode mode, float attackScale = 1.0f, float releaseScale = 1.0f) noexcept;
+
+    // The coefficient of the last time used: most hops use the same time as the one before, and
+    // this saves an exponential per hop.
+    float cachedTimeMs = -1.0f;
+    double cachedHopSeconds = 0.0;
+    float cachedCoefficient = 1.0f;
 };
 } // namespace kestrovan

@@ -27,6 +27,7 @@ KestrovanAudioProcessor::KestrovanAudioProcessor (bool withStandaloneHelpers)
         createStandaloneHelpers();
 
     cacheRawParameters();
+    sizeSegmentBuffers();
     startTimer (automationTimerMs);
 }
 
@@ -107,6 +108,14 @@ void KestrovanAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBl
 
     if (sampleRate > 0.0)
         rider.prepare (sampleRate);
+
+    sizeSegmentBuffers();
+}
+
+void KestrovanAudioProcessor::sizeSegmentBuffers()
+{
+    segmentGain.assign ((size_t) rider.hopSize, 0.0f);
+    segmentMix.assign ((size_t) rider.hopSize, 0.0f);
 }
 
 void KestrovanAudioProcessor::releaseResources()

@@ -103,6 +103,7 @@ private:
 
     void createStandaloneHelpers();
     void cacheRawParameters();
+    void sizeSegmentBuffers();
     void fixOneSidedInput (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
     float outputGainFactor() const noexcept;
     bool bypassOn() const noexcept;
@@ -113,6 +114,9 @@ private:
     float lastWrittenGainDb = 0.0f;
     juce::SmoothedValue<float> outputGainSmoothed { 0.0f };
     juce::SmoothedValue<float> bypassMixSmoothed { 0.0f };
+
+    // Per-sample gain and bypass mix of the samples of one hop, sized to the rider's hop.
+    std::vector<float> segmentGain, segmentMix;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestrovanAudioProcessor)
 };

@@ -3,6 +3,10 @@
 
 #include <cmath>
 
+#if JUCE_INTEL
+ #include <emmintrin.h>
+#endif
+
 namespace kestrovan
 {
 namespace
@@ -18,15 +22,108 @@ void replaceNonFinite (juce::AudioBuffer<float>& bus, int numSamples) noexcept
     {
         auto* data = bus.getWritePointer (channel);
 
+        // x - x is 0 exactly for finite x and NaN otherwise; unlike isfinite it vectorises.
         for (int s = 0; s < numSamples; ++s)
-            data[s] = std::isfinite (data[s]) ? data[s] : 0.0f;
+            data[s] = data[s] - data[s] == 0.0f ? data[s] : 0.0f;
     }
+}
+
+// The largest magnitude of a channel of finite samples.
+float absolutePeak (const float* data, int numSamples) noexcept
+{
+    float peak = 0.0f;
+    int i = 0;
+
+#if JUCE_INTEL
+    // The compiler will not vectorise a float maximum on its own.
+    const __m128 magnitudeBits = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    __m128 a = _mm_setzero_ps(), b = _mm_setzero_ps();
+
+    for (; i + 8 <= numSamples; i += 8)
+    {
+        a = _mm_max_ps (a, _mm_and_ps (_mm_loadu_ps (data + i), magnitudeBits));
+        b = _mm_max_ps (b, _mm_and_ps (_mm_loadu_ps (data + i + 4), magnitudeBits));
+    }
+
+    alignas (16) float lanes[4];
+    _mm_store_ps (lanes, _mm_max_ps (a, b));
+    peak = std::max ({ lanes[0], lanes[1], lanes[2], lanes[3] });
+#endif
+
+    for (; i < numSamples; ++i)
+        peak = std::max (peak, std::abs (data[i]));
+
+    return peak;
 }
 
 void storePeaks (std::atomic<float> (&peaks)[2], const juce::AudioBuffer<float>& bus, int numSamples)
 {
     for (int channel = 0; channel < std::min (bus.getNumChannels(), 2); ++channel)
-        peaks[channel].store (bus.getMagnitude (channel, 0, numSamples), std::memory_order_relaxed);
+        peaks[channel].store (bus.hasBeenCleared() ? 0.0f : absolutePeak (bus.getReadPointer (channel), numSamples),
+                              std::memory_order_relaxed);
+}
+
+// The vocal's mean power over its channels and its mono mix, per sample. Summed from 0 in channel
+// order, so mono and stereo give exactly what a loop over the channels would.
+void measureVocal (float* const* main, int numMain, int start, int length, float* power, float* mono) noexcept
+{
+    if (numMain == 2)
+    {
+        const float* left = main[0] + start;
+        const float* right = main[1] + start;
+
+        for (int i = 0; i < length; ++i)
+        {
+            power[i] = RiderEngine::limitPower ((left[i] * left[i] + right[i] * right[i]) * 0.5f);
+            mono[i] = (left[i] + right[i]) * 0.5f;
+        }
+    }
+    else if (numMain == 1)
+    {
+        const float* x = main[0] + start;
+
+        for (int i = 0; i < length; ++i)
+        {
+            power[i] = RiderEngine::limitPower (x[i] * x[i]);
+            mono[i] = x[i];
+        }
+    }
+    else
+    {
+        const float scale = numMain >= 1 ? 1.0f / (float) numMain : 1.0f;
+
+        for (int i = 0; i < length; ++i)
+        {
+            float sumSq = 0.0f, sum = 0.0f;
+
+            for (int channel = 0; channel < numMain; ++channel)
+            {
+                const float x = main[channel][start + i];
+                sumSq += x * x;
+                sum += x;
+            }
+
+            power[i] = RiderEngine::limitPower (sumSq * scale);
+            mono[i] = sum * scale;
+        }
+    }
+}
+
+// The sidechain's mean power per sample; infinite and NaN samples add nothing and stay as they are.
+void measureSidechain (const float* const* side, int numSide, int start, int length, float* power) noexcept
+{
+    auto square = [] (float x) { return std::isfinite (x) ? x * x : 0.0f; };
+    const float scale = 1.0f / (float) numSide;
+
+    for (int i = 0; i < length; ++i)
+    {
+        float sumSq = 0.0f;
+
+        for (int channel = 0; channel < numSide; ++channel)
+            sumSq += square (side[channel][start + i]);
+
+        power[i] = RiderEngine::limitPower (sumSq * scale);
+    }
 }
 } // namespace
 
@@ -71,9 +168,6 @@ void KestrovanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 
     const int numMain = std::min (mainBus.getNumChannels(), maxBusChannels);
     const int numSide = std::min (sideBus.getNumChannels(), maxBusChannels);
-    const float mainScale = numMain >= 1 ? 1.0f / (float) numMain : 1.0f;
-    const float sideScale = numSide >= 1 ? 1.0f / (float) numSide : 1.0f;
-
     float* main[maxBusChannels] {};
     const float* side[maxBusChannels] {};
 
@@ -83,59 +177,81 @@ void KestrovanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     for (int channel = 0; channel < numSide; ++channel)
         side[channel] = sideBus.getReadPointer (channel);
 
-    bool clipped = false;
+    int overOne = 0;
 
+    // Hop by hop: the samples up to the end of the block or of the current hop, whichever comes
+    // first, are measured into the rider's hop buffers and get the hop's gain ramp.
     for (int start = 0; start < numSamples;)
     {
-        // Up to the end of the block or of the current hop, whichever comes first.
         const int length = std::min (numSamples - start, rider.samplesUntilHop());
+        const int first = rider.hopSampleCount;
 
-        for (int s = start; s < start + length; ++s)
+        measureVocal (main, numMain, start, length, rider.hopVocalPower.data() + first, rider.hopMono.data() + first);
+
+        if (numSide > 0)
+            measureSidechain (side, numSide, start, length, rider.hopSidePower.data() + first);
+
+        float* gain = segmentGain.data();
+        const auto ramp = rider.ramp;
+
+        for (int i = 0; i < length; ++i)
+            gain[i] = ramp.at (first + i);
+
+        if (outputGainSmoothed.isSmoothing())
+            for (int i = 0; i < length; ++i)
+                gain[i] *= outputGainSmoothed.getNextValue();
+        else
+            juce::FloatVectorOperations::multiply (gain, outputGainSmoothed.getTargetValue(), length);
+
+        const bool fading = bypassMixSmoothed.isSmoothing();
+        const float steadyMix = bypassMixSmoothed.getTargetValue();
+        float* mix = segmentMix.data();
+
+        if (fading)
+            for (int i = 0; i < length; ++i)
+                mix[i] = bypassMixSmoothed.getNextValue();
+        else
+            std::fill (mix, mix + length, steadyMix);
+
+        for (int channel = 0; channel < numMain; ++channel)
         {
-            float sumSq = 0.0f, sum = 0.0f;
+            float* data = main[channel] + start;
 
-            for (int channel = 0; channel < numMain; ++channel)
+            if (! fading && steadyMix == 0.0f)
             {
-                const float x = main[channel][s];
-                sumSq += x * x;
-                sum += x;
-            }
-
-            float sideSumSq = 0.0f;
-
-            for (int channel = 0; channel < numSide; ++channel)
-            {
-                const float x = side[channel][s];
-
-                if (std::isfinite (x))
-                    sideSumSq += x * x;
-            }
-
-            const float outputGain = outputGainSmoothed.getNextValue();
-            const float gain = rider.feed (sumSq * mainScale, sideSumSq * sideScale, sum * mainScale);
-            const float z = gain * outputGain;
-            const float mix = bypassMixSmoothed.getNextValue();
-
-            for (int channel = 0; channel < numMain; ++channel)
-            {
-                const float x = main[channel][s];
-                float y = x * z;
-
-                if (std::abs (y) > 1.0f)
-                    clipped = true;
+                // Fully processed: y + (x - y) * 0 is y.
+                for (int i = 0; i < length; ++i)
+                {
+                    const float y = data[i] * gain[i];
+                    overOne |= (int) (std::abs (y) > 1.0f);
+                    data[i] = y;
+                }
 
                 if (guardOn)
-                    y = softClip (y);
+                    for (int i = 0; i < length; ++i)
+                        data[i] = softClip (data[i]);
+            }
+            else
+            {
+                for (int i = 0; i < length; ++i)
+                {
+                    const float x = data[i];
+                    float y = x * gain[i];
+                    overOne |= (int) (std::abs (y) > 1.0f);
 
-                main[channel][s] = y + (x - y) * mix;
+                    if (guardOn)
+                        y = softClip (y);
+
+                    data[i] = y + (x - y) * mix[i];
+                }
             }
         }
 
-        rider.countSamples (length);
+        rider.completeSamples (length, numSide > 0);
         start += length;
     }
 
-    if (clipped)
+    if (overOne != 0)
         meters.clipped.store (true, std::memory_order_relaxed);
 
     storePeaks (meters.outputPeak, mainBus, numSamples);

@@ -22,13 +22,20 @@ void MusicFollower::clear() noexcept
 
 float MusicFollower::update (bool on, float sensitivity, float referenceDb) noexcept
 {
-    const float slowDb = powerToDb ((float) slow.state);
-    const float fastDb = powerToDb ((float) fast.state);
+    if (on)
+    {
+        const float slowDb = powerToDb ((float) slow.state);
+        const float fastDb = powerToDb ((float) fast.state);
 
-    if (! on || fastDb <= -70.0f)
+        if (fastDb <= -70.0f)
+            offsetTargetDb = 0.0f;
+        else if (fastDb >= slowDb - 6.0f) // while the music falls away the offset stays
+            offsetTargetDb = std::clamp ((slowDb - referenceDb) * sensitivity, -12.0f, 12.0f);
+    }
+    else
+    {
         offsetTargetDb = 0.0f;
-    else if (fastDb >= slowDb - 6.0f) // while the music falls away the offset stays
-        offsetTargetDb = std::clamp ((slowDb - referenceDb) * sensitivity, -12.0f, 12.0f);
+    }
 
     offsetDb += (offsetTargetDb - offsetDb) * offsetCoef;
     return offsetDb;

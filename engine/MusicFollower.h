@@ -14,13 +14,21 @@ struct MusicFollower
     float offsetTargetDb = 0.0f;
     float offsetDb = 0.0f;
 
+    // Sets the coefficients; the owner sizes the hop weights of both smoothers afterwards.
     void prepare (double sampleRate, double hopSeconds) noexcept;
     void clear() noexcept;
 
-    void feed (double power) noexcept
+    // Takes in one hop of sidechain powers, or a hop without a sidechain.
+    void foldHop (const float* powers) noexcept
     {
-        slow.process (power);
-        fast.process (power);
+        slow.foldHop (powers);
+        fast.foldHop (powers);
+    }
+
+    void foldSilentHop() noexcept
+    {
+        slow.foldSilentHop();
+        fast.foldSilentHop();
     }
 
     // Returns the smoothed offset in dB.

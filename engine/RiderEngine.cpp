@@ -10,6 +10,35 @@ constexpr float rangeSlewDbPerHop = 0.5f; // about 500 dB/s at 1 ms hops
 constexpr int adaptiveSpeed = 3;
 } // namespace
 
+RiderEngine::RiderEngine()
+{
+    sizeHopBuffers();
+}
+
+void RiderEngine::sizeHopBuffers()
+{
+    hopVocalPower.assign ((size_t) hopSize, 0.0f);
+    hopSidePower.assign ((size_t) hopSize, 0.0f);
+    hopMono.assign ((size_t) hopSize, 0.0f);
+
+    for (auto* pole : { &level50, &level10, &music.slow, &music.fast })
+        pole->prepareHop (hopSize);
+}
+
+// Part of a hop came without a sidechain (only around a change of bus layout): those samples
+// count as silence, so the entries they left unwritten are cleared.
+void RiderEngine::padSidechain (int numSamples, bool withSidechain) noexcept
+{
+    auto* powers = hopSidePower.data();
+
+    if (withSidechain)
+        std::fill (powers, powers + hopSampleCount, 0.0f);
+    else
+        std::fill (powers + hopSampleCount, powers + hopSampleCount + numSamples, 0.0f);
+
+    hopHasSidechain = true;
+}
+
 void RiderEngine::setParameters (const RiderParameters& newParams) noexcept
 {
     params = newParams;
@@ -23,7 +52,7 @@ void RiderEngine::setParameters (const RiderParameters& newParams) noexcept
     bandsOn = params.breathOn || params.sibilanceOn;
 }
 
-void RiderEngine::prepare (double sampleRate) noexcept
+void RiderEngine::prepare (double sampleRate)
 {
     hopSize = std::max (1, nearestInt (sampleRate * 0.001));
     const double hopSeconds = hopSize / sampleRate;
@@ -38,6 +67,7 @@ void RiderEngine::prepare (double sampleRate) noexcept
     bands.prepare (sampleRate, hopSeconds);
     breath.hopSeconds = hopSeconds;
     sibilance.holdHops = nearestInt (0.03 / hopSeconds);
+    sizeHopBuffers();
 
     reset();
 }
@@ -56,6 +86,7 @@ void RiderEngine::reset() noexcept
     sibilance.counter = 0;
     hopSampleCount = 0;
     hopPowerSum = 0.0f;
+    hopHasSidechain = false;
 
     computer.desiredDb = limitTo (params.idleGainDb, targets.currentMinDb, targets.currentMaxDb);
 
@@ -69,8 +100,36 @@ void RiderEngine::reset() noexcept
     musicLevelDb.store (-120.0f, std::memory_order_relaxed);
 }
 
+void RiderEngine::takeInHop() noexcept
+{
+    // Partial sums in a fixed order, so the result does not depend on how blocks split the hop.
+    float sums[4] = {};
+    int k = 0;
+
+    for (; k + 4 <= hopSize; k += 4)
+        for (int j = 0; j < 4; ++j)
+            sums[j] += hopVocalPower[(size_t) (k + j)];
+
+    for (; k < hopSize; ++k)
+        sums[0] += hopVocalPower[(size_t) k];
+
+    hopPowerSum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+
+    level50.foldHop (hopVocalPower.data());
+    level10.foldHop (hopVocalPower.data());
+
+    if (hopHasSidechain)
+        music.foldHop (hopSidePower.data());
+    else
+        music.foldSilentHop();
+
+    hopHasSidechain = false;
+}
+
 void RiderEngine::processHop() noexcept
 {
+    takeInHop();
+
     float hopLevelDb = powerToDb (hopPowerSum / (float) hopSize);
     const float slowDb = powerToDb ((float) level50.state);
     const float fastDb = powerToDb ((float) level10.state);
@@ -128,7 +187,14 @@ void RiderEngine::processHop() noexcept
     }
 
     ramp.current = ramp.next;
-    ramp.next = dbToGain (appliedDb);
+
+    if (appliedDb != lastAppliedDb) // a steady gain needs no new power of ten
+    {
+        lastAppliedDb = appliedDb;
+        lastAppliedGain = dbToGain (appliedDb);
+    }
+
+    ramp.next = lastAppliedGain;
     ramp.increment = (ramp.next - ramp.current) / (float) hopSize;
     hopSampleCount = 0;
     hopPowerSum = 0.0f;

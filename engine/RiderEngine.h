@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 namespace kestrovan
 {
@@ -27,13 +28,16 @@ struct RiderEngine
     using GateState = kestrovan::GateState;
     using Protection = kestrovan::Protection;
 
-    // A straight line from one hop's gain factor to the next; each hop restarts exactly from
-    // the previous hop's end value so rounding never accumulates.
+    // A straight line from one hop's gain factor to the next: sample k of a hop gets
+    // current + k * increment, and the next hop starts exactly at `next`, so rounding never
+    // accumulates from hop to hop.
     struct GainRamp
     {
         float current = 1.0f;
         float next = 1.0f;
         float increment = 0.0f;
+
+        float at (int sampleInHop) const noexcept { return current + (float) sampleInHop * increment; }
     };
 
     RiderParameters params;
@@ -53,6 +57,12 @@ struct RiderEngine
     float hopPowerSum = 0.0f;
     GainRamp ramp;
 
+    // Measurements of the hop in progress, one entry per sample, written by the caller: the
+    // vocal's mean power over its channels and the sidechain's (both limited by limitPower), and
+    // the vocal's mono mix. The detectors take them in when the hop is complete.
+    std::vector<float> hopVocalPower, hopSidePower, hopMono;
+    bool hopHasSidechain = false;
+
     // Display values: written once per hop, read by the editor at any time.
     std::atomic<float> appliedGainDb { 0.0f };
     std::atomic<float> vocalLevelDb { -120.0f };
@@ -64,41 +74,46 @@ struct RiderEngine
 
     GainHistoryQueue history;
 
+    RiderEngine();
+
     void setParameters (const RiderParameters& newParams) noexcept;
-    void prepare (double sampleRate) noexcept;
+    void prepare (double sampleRate); // not on the audio thread: sizes the hop buffers
     void reset() noexcept;
     void processHop() noexcept;
 
-    // Feeds one sample: the vocal's mean power over its channels, the sidechain's mean power and
-    // the vocal's mono mix. Returns the gain factor for this sample and steps the ramp; the hop
-    // is not counted here (see countSamples), so a caller can run a whole hop in a tight loop.
-    float feed (float vocalPower, float sidePower, float mono) noexcept
-    {
-        if (bandsOn)
-            bands.feed ((double) mono);
-
-        const float v = std::min (vocalPower, 1.0e6f);
-        level50.process (v);
-        level10.process (v);
-
-        music.feed (std::min (sidePower, 1.0e6f));
-
-        hopPowerSum += v;
-
-        const float gain = ramp.current;
-        ramp.current += ramp.increment;
-        return gain;
-    }
+    // One huge sample must not dominate the detectors for long.
+    static float limitPower (float power) noexcept { return std::min (power, 1.0e6f); }
 
     int samplesUntilHop() const noexcept { return hopSize - hopSampleCount; }
 
-    // Counts fed samples, at most samplesUntilHop(), and runs the hop when it is complete.
-    void countSamples (int numSamples) noexcept
+    // Audio thread. The caller has written the next numSamples entries of the hop buffers (at
+    // most samplesUntilHop()) and applied ramp.at() to them; this counts them and runs the hop
+    // when it is complete.
+    void completeSamples (int numSamples, bool withSidechain) noexcept
     {
+        if (bandsOn)
+            for (int k = hopSampleCount; k < hopSampleCount + numSamples; ++k)
+                bands.feed ((double) hopMono[(size_t) k]);
+
+        if (withSidechain != hopHasSidechain)
+            padSidechain (numSamples, withSidechain);
+
         hopSampleCount += numSamples;
 
         if (hopSampleCount >= hopSize)
             processHop();
+    }
+
+    // One sample at a time: returns the sample's gain factor.
+    float nextGain (float vocalPower, float sidePower, float mono) noexcept
+    {
+        const int k = hopSampleCount;
+        hopVocalPower[(size_t) k] = limitPower (vocalPower);
+        hopSidePower[(size_t) k] = limitPower (sidePower);
+        hopMono[(size_t) k] = mono;
+        const float gain = ramp.at (k);
+        completeSamples (1, true);
+        return gain;
     }
 
     // Attack and release multipliers of the Adaptive speed for a gap (aim minus current gain,
@@ -110,14 +125,13 @@ struct RiderEngine
     };
     static SpeedScales adaptiveScales (float gapDb, bool onset) noexcept;
 
-    float nextGain (float vocalPower, float sidePower, float mono) noexcept
-    {
-        const float gain = feed (vocalPower, sidePower, mono);
-        countSamples (1);
-        return gain;
-    }
-
 private:
+    float lastAppliedDb = 0.0f;
+    float lastAppliedGain = 1.0f;
+
+    void sizeHopBuffers();
+    void padSidechain (int numSamples, bool withSidechain) noexcept;
+    void takeInHop() noexcept;
     float smoothAutomatic (float gainDb, GateState gate) noexcept;
     void publish (float appliedDb, float vocalDb, GateState gateNow, float offsetDb,
                   Protection protection) noexcept;

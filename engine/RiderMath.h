@@ -9,7 +9,10 @@ namespace kestrovan
 // sample is multiplied.
 inline float powerToDb (float power) noexcept
 {
-    return std::max (-120.0f, 10.0f * std::log10 (std::max (1.0e-12f, power)));
+    if (! (power > 1.0e-12f)) // silence, the most common case, needs no logarithm
+        return -120.0f;
+
+    return std::max (-120.0f, 10.0f * std::log10 (power));
 }
 
 inline float dbToGain (float db) noexcept
