@@ -3,7 +3,8 @@
 # in a Wine prefix made fresh for this run (build-windows/wineprefix):
 #   1. the standalone KESTROVAN.exe starts, shows its window, is still running 10 s later and
 #      quits cleanly when its window is closed;
-#   2. the host-level test (CTest, each test run through `wine`) loads KESTROVAN.vst3;
+#   2. the Windows tests (CTest, each test run through `wine`): the host-level test loads
+#      KESTROVAN.vst3, and the platform layer's shell-folder and key-state calls are checked;
 #   3. `wineserver -k`: nothing of this Wine prefix is left running.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -92,8 +93,8 @@ wait "$app" || status=$?
 [ "$status" -eq 0 ] || fail "the standalone application quit with status $status"
 echo "  quit cleanly when its window was closed"
 
-echo "Running the host-level test under Wine"
-ctest --test-dir "$build" --output-on-failure --timeout 300 || fail "host-level test"
+echo "Running the Windows tests under Wine"
+ctest --test-dir "$build" --output-on-failure --timeout 300 || fail "Windows tests"
 
 stop_wine
 left=$(prefix_processes)

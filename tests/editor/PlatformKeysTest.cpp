@@ -78,7 +78,9 @@ public:
     }
 
 private:
-    void* library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    // Xlib stays mapped to the end of the process: unloaded, the caches it keeps for the windows
+    // JUCE made would be left unreachable, and the leak checker would report them.
+    void* library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
     Display* (*openDisplay) (const char*) = nullptr;
     int (*closeDisplay) (Display*) = nullptr;
     KeyCode (*keysymToKeycode) (Display*, KeySym) = nullptr;
