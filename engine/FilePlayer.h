@@ -1,25 +1,62 @@
 #pragma once
 
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <atomic>
+#include <memory>
 
 namespace kestrovan
 {
-// The standalone application's audio-file source.
+// The standalone application's audio-file source. The message thread opens and controls the file;
+// "KESTROVAN file reader" decodes it ahead of play; the audio thread takes it through render(),
+// resampled from the file's rate to the device's.
 class FilePlayer
 {
 public:
-    FilePlayer() = default;
+    FilePlayer();
+    ~FilePlayer();
 
+    // Message thread. On failure returns false, stores the reason in `error` when given and
+    // leaves the loaded file, if any, as it was.
+    bool loadFile (const juce::File& fileToLoad, juce::String* error = nullptr);
+
+    void play();  // rewinds first when a file that does not loop has reached its end
+    void pause(); // keeps the position
+    void stop();  // back to the start
+    void setPosition (double seconds); // clamped to 0 .. the length
+    void setLooping (bool shouldLoop);
+
+    double getLengthInSeconds() const; // at the device's rate; 0 before the first preparation
+    double getPosition() const;        // seconds
+    bool hasFile() const noexcept { return readerSource != nullptr; }
+    bool isPlaying() const noexcept { return transport.isPlaying(); }
+    bool isLooping() const noexcept { return looping; }
+    const juce::File& getFile() const noexcept { return file; }
+    juce::AudioFormatManager& getFormatManager() noexcept { return formatManager; }
+
+    // Whichever thread the processor's own prepareToPlay and releaseResources run on.
     void prepareToPlay (int samplesPerBlock, double sampleRate);
     void releaseResources();
 
-    // Audio thread: fills the first numChannels channels with the file's next samples.
+    // Audio thread: fills channels 0 .. numChannels-1 with the next numSamples samples of the
+    // file (silence when nothing plays or before preparation). A mono file fills both sides.
     void render (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
 
 private:
+    void applyLoopingToSource();
+
+    juce::AudioFormatManager formatManager;
+    juce::TimeSliceThread readAheadThread { "KESTROVAN file reader" };
+    juce::AudioTransportSource transport;
+    std::unique_ptr<juce::AudioFormatReaderSource> readerSource;
+    juce::File file;
+    std::atomic<int> numChannels { 0 }; // of the loaded file, as its reader reports it
+    bool looping = true;
     std::atomic<bool> prepared { false };
+
+    static constexpr int readAheadSamples = 32768;
 
     JUCE_DECLARE_NON_COPYABLE (FilePlayer)
 };

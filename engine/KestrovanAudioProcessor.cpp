@@ -162,7 +162,7 @@ void KestrovanAudioProcessor::setCurrentProgram (int index)
 
 const juce::String KestrovanAudioProcessor::getProgramName (int index)
 {
-    return presetManager->getPresetName (index);
+    return presetManager->getPresetName (index).value_or ("Init");
 }
 
 void KestrovanAudioProcessor::changeProgramName (int, const juce::String&) {}

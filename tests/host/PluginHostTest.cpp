@@ -43,6 +43,41 @@ juce::StringArray parameterNames (juce::AudioProcessor& processor)
 
     return names;
 }
+
+juce::AudioProcessorParameter* findParameter (juce::AudioProcessor& processor, const juce::String& name)
+{
+    for (auto* parameter : processor.getParameters())
+        if (parameter->getName (100) == name)
+            return parameter;
+
+    ADD_FAILURE() << name;
+    return nullptr;
+}
+
+// JUCE's VST3 hosting refreshes its own parameter values when it loads a state, not when the
+// plug-in changes them itself; a second instance given this one's state shows what it holds.
+std::unique_ptr<juce::AudioPluginInstance> copyThroughState (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock state;
+    plugin.getStateInformation (state);
+    auto copy = loadPlugin();
+
+    if (copy != nullptr)
+        copy->setStateInformation (state.getData(), (int) state.getSize());
+
+    return copy;
+}
+
+// The user preset folder the plug-in reads, inside the scratch folders of this test run.
+juce::File userPresetFolder()
+{
+#if JUCE_WINDOWS
+    const auto appData = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+#else
+    const juce::File appData (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}));
+#endif
+    return appData.getChildFile ("HALDENMOORAUDIO").getChildFile ("KESTROVAN").getChildFile ("Presets");
+}
 } // namespace
 
 TEST (PluginHost, DescribesItself)
@@ -82,10 +117,54 @@ TEST (PluginHost, ShowsItsBusesAndParameters)
         "Breath Sensitivity", "Breath Hold", "Sibilance Protection", "Sibilance Sensitivity",
         "Output", "Bypass", "Clip Guard"
     };
-    EXPECT_EQ (parameterNames (*plugin), expected);
+    // With more than one program the VST3 wrapper adds its program-change parameter at the end.
+    auto names = parameterNames (*plugin);
+    EXPECT_EQ (names[names.size() - 1], "Program");
+    names.remove (names.size() - 1);
+    EXPECT_EQ (names, expected);
 
     for (int i = 0; i < plugin->getNumPrograms(); ++i)
         EXPECT_TRUE (plugin->getProgramName (i).isNotEmpty()) << i;
+}
+
+TEST (PluginHost, ListsThePresetsAsPrograms)
+{
+    const auto folder = userPresetFolder();
+    ASSERT_TRUE (folder.createDirectory());
+    const auto file = folder.getChildFile ("Host Check.kvpreset");
+    ASSERT_TRUE (file.replaceWithText (
+        R"(<KESTROVAN version="1" preset="Host Check"><PARAM id="target" value="-7.0"/></KESTROVAN>)"));
+
+    auto plugin = loadPlugin();
+    file.deleteFile();
+    ASSERT_NE (plugin, nullptr);
+
+    // "Init", the 106 factory presets, then the user's.
+    ASSERT_EQ (plugin->getNumPrograms(), 108);
+    EXPECT_EQ (plugin->getProgramName (0), "Init");
+    EXPECT_EQ (plugin->getProgramName (1), "Natural Vocal");
+    EXPECT_EQ (plugin->getProgramName (106), "Sibilant Safe");
+    EXPECT_EQ (plugin->getProgramName (107), "Host Check");
+
+    const auto targetAt = [] (float db) { return (db + 42.0f) / 42.0f; }; // -42 to 0 dB, linear
+    const auto attackText = [] (juce::AudioProcessor& p)
+    {
+        auto* attack = findParameter (p, "Attack");
+        return attack != nullptr ? attack->getText (attack->getValue(), 100) : juce::String();
+    };
+    EXPECT_NEAR (findParameter (*plugin, "Target")->getValue(), targetAt (-21.0f), 1.0e-4f);
+
+    plugin->setCurrentProgram (3); // "Tight Lead": target -19 dB, attack 15 ms
+    auto tightLead = copyThroughState (*plugin);
+    ASSERT_NE (tightLead, nullptr);
+    EXPECT_NEAR (findParameter (*tightLead, "Target")->getValue(), targetAt (-19.0f), 1.0e-4f);
+    EXPECT_EQ (attackText (*tightLead), "15");
+
+    plugin->setCurrentProgram (107);
+    auto hostCheck = copyThroughState (*plugin);
+    ASSERT_NE (hostCheck, nullptr);
+    EXPECT_NEAR (findParameter (*hostCheck, "Target")->getValue(), targetAt (-7.0f), 1.0e-4f);
+    EXPECT_EQ (attackText (*hostCheck), "30"); // missing from the file: its default
 }
 
 TEST (PluginHost, RoundTripsItsState)
