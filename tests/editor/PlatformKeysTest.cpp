@@ -1,4 +1,5 @@
 // The Linux stand-in of the key-state query, fed with real X key events sent to a JUCE window.
+// (The editor tests ignore the X protocol errors of a bare X server: ControlTestSupport.cpp.)
 #include "editor/PlatformKeys.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -33,28 +34,16 @@ public:
         keysymToKeycode = (decltype (keysymToKeycode)) dlsym (library, "XKeysymToKeycode");
         sendEvent = (decltype (sendEvent)) dlsym (library, "XSendEvent");
         flush = (decltype (flush)) dlsym (library, "XFlush");
-        setErrorHandler = (decltype (setErrorHandler)) dlsym (library, "XSetErrorHandler");
 
-        if (openDisplay == nullptr || closeDisplay == nullptr || keysymToKeycode == nullptr
-            || sendEvent == nullptr || flush == nullptr || setErrorHandler == nullptr)
-            return;
-
-        display = openDisplay (nullptr);
-
-        // JUCE installs a handler like this one only in its own applications. Without it, Xlib
-        // ends the process on the first error, such as the window-manager atoms that a bare X
-        // server lacks.
-        if (display != nullptr)
-            previousErrorHandler = setErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+        if (openDisplay != nullptr && closeDisplay != nullptr && keysymToKeycode != nullptr
+            && sendEvent != nullptr && flush != nullptr)
+            display = openDisplay (nullptr);
     }
 
     ~Xlib()
     {
         if (display != nullptr)
-        {
-            setErrorHandler (previousErrorHandler);
             closeDisplay (display);
-        }
 
         if (library != nullptr)
             dlclose (library);
@@ -86,8 +75,6 @@ private:
     KeyCode (*keysymToKeycode) (Display*, KeySym) = nullptr;
     Status (*sendEvent) (Display*, ::Window, Bool, long, XEvent*) = nullptr;
     int (*flush) (Display*) = nullptr;
-    XErrorHandler (*setErrorHandler) (XErrorHandler) = nullptr;
-    XErrorHandler previousErrorHandler = nullptr;
     Display* display = nullptr;
 };
 
