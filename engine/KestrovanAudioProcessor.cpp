@@ -138,11 +138,6 @@ juce::AudioProcessorParameter* KestrovanAudioProcessor::getBypassParameter() con
     return parameters.getParameter (ParamIds::bypass);
 }
 
-juce::AudioProcessorEditor* KestrovanAudioProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
-
 bool KestrovanAudioProcessor::hasEditor() const { return true; }
 
 int KestrovanAudioProcessor::getNumPrograms()

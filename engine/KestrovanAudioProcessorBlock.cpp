@@ -109,20 +109,40 @@ void measureVocal (float* const* main, int numMain, int start, int length, float
     }
 }
 
-// The sidechain's mean power per sample; infinite and NaN samples add nothing and stay as they are.
+// The sidechain's mean power per sample; infinite and NaN samples add nothing and stay as they
+// are. x - x is 0 exactly for finite x, and unlike isfinite it vectorises.
 void measureSidechain (const float* const* side, int numSide, int start, int length, float* power) noexcept
 {
-    auto square = [] (float x) { return std::isfinite (x) ? x * x : 0.0f; };
-    const float scale = 1.0f / (float) numSide;
+    auto square = [] (float x) { return x - x == 0.0f ? x * x : 0.0f; };
 
-    for (int i = 0; i < length; ++i)
+    if (numSide == 2)
     {
-        float sumSq = 0.0f;
+        const float* left = side[0] + start;
+        const float* right = side[1] + start;
 
-        for (int channel = 0; channel < numSide; ++channel)
-            sumSq += square (side[channel][start + i]);
+        for (int i = 0; i < length; ++i)
+            power[i] = RiderEngine::limitPower ((square (left[i]) + square (right[i])) * 0.5f);
+    }
+    else if (numSide == 1)
+    {
+        const float* x = side[0] + start;
 
-        power[i] = RiderEngine::limitPower (sumSq * scale);
+        for (int i = 0; i < length; ++i)
+            power[i] = RiderEngine::limitPower (square (x[i]));
+    }
+    else
+    {
+        const float scale = 1.0f / (float) numSide;
+
+        for (int i = 0; i < length; ++i)
+        {
+            float sumSq = 0.0f;
+
+            for (int channel = 0; channel < numSide; ++channel)
+                sumSq += square (side[channel][start + i]);
+
+            power[i] = RiderEngine::limitPower (sumSq * scale);
+        }
     }
 }
 } // namespace
@@ -205,19 +225,20 @@ void KestrovanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 
         const bool fading = bypassMixSmoothed.isSmoothing();
         const float steadyMix = bypassMixSmoothed.getTargetValue();
+        const bool fullyProcessed = ! fading && steadyMix == 0.0f;
         float* mix = segmentMix.data();
 
         if (fading)
             for (int i = 0; i < length; ++i)
                 mix[i] = bypassMixSmoothed.getNextValue();
-        else
+        else if (! fullyProcessed)
             std::fill (mix, mix + length, steadyMix);
 
         for (int channel = 0; channel < numMain; ++channel)
         {
             float* data = main[channel] + start;
 
-            if (! fading && steadyMix == 0.0f)
+            if (fullyProcessed)
             {
                 // Fully processed: y + (x - y) * 0 is y.
                 for (int i = 0; i < length; ++i)

@@ -21,20 +21,22 @@ void OnePole::prepareHop (int hopSize)
 
 namespace
 {
-// Four running sums in a fixed order: fast, and the same result however the hop's samples arrived.
+// Eight running sums in a fixed order: fast, and the same result however the hop's samples
+// arrived.
 double weightedSum (const double* weights, const float* inputs, size_t n) noexcept
 {
-    double sum[4] = {};
+    constexpr size_t lanes = 8;
+    double sum[lanes] = {};
     size_t k = 0;
 
-    for (; k + 4 <= n; k += 4)
-        for (size_t j = 0; j < 4; ++j)
+    for (; k + lanes <= n; k += lanes)
+        for (size_t j = 0; j < lanes; ++j)
             sum[j] += weights[k + j] * (double) inputs[k + j];
 
     for (; k < n; ++k)
         sum[0] += weights[k] * (double) inputs[k];
 
-    return (sum[0] + sum[1]) + (sum[2] + sum[3]);
+    return ((sum[0] + sum[1]) + (sum[2] + sum[3])) + ((sum[4] + sum[5]) + (sum[6] + sum[7]));
 }
 } // namespace
 

@@ -15,9 +15,10 @@ inline float powerToDb (float power) noexcept
     return std::max (-120.0f, 10.0f * std::log10 (power));
 }
 
+// 10^(dB / 20), as e^(dB ln10 / 20): the same value, a cheaper function.
 inline float dbToGain (float db) noexcept
 {
-    return std::pow (10.0f, db * 0.05f);
+    return std::exp (db * (0.05f * 2.302585093f));
 }
 
 // Energy ratio a / b in dB; -120 when the reference energy is too small to mean anything.

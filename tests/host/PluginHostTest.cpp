@@ -3,8 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <numbers>
+#include <thread>
+
+namespace juce
+{
+// The framework's own step of its message loop.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
 
 namespace
 {
@@ -43,6 +51,75 @@ juce::StringArray parameterNames (juce::AudioProcessor& processor)
 
     return names;
 }
+
+// Runs the host's message loop, which also serves the plug-in's timers and events, for about
+// `milliseconds`.
+void pumpMessages (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+}
+
+// Feeds the plug-in a vocal-like tone block after block on its own thread, as a host's audio
+// callback does, until stopped.
+class AudioThread
+{
+public:
+    AudioThread (juce::AudioPluginInstance& p, int blockSize) : plugin (p), buffer (2, blockSize)
+    {
+        thread = std::thread ([this] { run(); });
+    }
+
+    ~AudioThread() { stop(); }
+
+    void stop()
+    {
+        running = false;
+
+        if (thread.joinable())
+            thread.join();
+    }
+
+    int blocksProcessed() const { return blocks.load(); }
+    bool allFinite() const { return finite.load(); }
+
+private:
+    void run()
+    {
+        juce::MidiBuffer midi;
+        double phase = 0.0;
+
+        while (running)
+        {
+            for (int s = 0; s < buffer.getNumSamples(); ++s)
+            {
+                const auto v = 0.3f * (float) std::sin (phase);
+                phase += 2.0 * std::numbers::pi * 220.0 / 48000.0;
+                buffer.setSample (0, s, v);
+                buffer.setSample (1, s, v);
+            }
+
+            plugin.processBlock (buffer, midi);
+
+            for (int s = 0; s < buffer.getNumSamples(); ++s)
+                if (! std::isfinite (buffer.getSample (0, s)))
+                    finite = false;
+
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    }
+
+    juce::AudioPluginInstance& plugin;
+    juce::AudioBuffer<float> buffer;
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::atomic<bool> finite { true };
+    std::thread thread;
+};
 
 juce::AudioProcessorParameter* findParameter (juce::AudioProcessor& processor, const juce::String& name)
 {
@@ -238,4 +315,41 @@ TEST (PluginHost, ProcessesAudioWithASidechainAtCommonRates)
         plugin->releaseResources();
         EXPECT_GT (peak, 0.05f);
     }
+}
+
+TEST (PluginHost, OpensResizesAndClosesItsEditorWhileAudioRuns)
+{
+    auto plugin = loadPlugin (48000.0, 256);
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (plugin->hasEditor());
+    plugin->prepareToPlay (48000.0, 256);
+
+    AudioThread audio (*plugin, 256);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (round);
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+
+        // The plug-in's editor opens at 90 % of its 1440 x 900 canvas.
+        EXPECT_EQ (editor->getWidth(), 1296);
+        EXPECT_EQ (editor->getHeight(), 810);
+
+        pumpMessages (150);
+        editor->setSize (1440, 900);
+        pumpMessages (500); // past the deferred rendering of the background
+        EXPECT_EQ (editor->getWidth(), 1440);
+
+        editor.reset();
+        pumpMessages (50);
+    }
+
+    const int blocksWithEditor = audio.blocksProcessed();
+    pumpMessages (30);
+    audio.stop();
+
+    EXPECT_GT (blocksWithEditor, 10);
+    EXPECT_TRUE (audio.allFinite());
+    plugin->releaseResources();
 }

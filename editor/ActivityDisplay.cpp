@@ -1,0 +1,8 @@
+#include "editor/ActivityDisplay.h"
+
+namespace kestrovan
+{
+ActivityDisplay::ActivityDisplay (RiderEngine& r) : rider (r) {}
+
+void ActivityDisplay::tick() {}
+} // namespace kestrovan
