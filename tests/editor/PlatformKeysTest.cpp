@@ -1,5 +1,5 @@
 // The Linux stand-in of the key-state query, fed with real X key events sent to a JUCE window.
-// (The editor tests ignore the X protocol errors of a bare X server: ControlTestSupport.cpp.)
+// (BareXServer.cpp prepares the editor tests for a bare X server without a window manager.)
 #include "editor/PlatformKeys.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
