@@ -16,6 +16,13 @@ set(KESTROVAN_JUCE_DEFINITIONS
     JUCE_VST3_CAN_REPLACE_VST2=0
     JUCE_STRICT_REFCOUNTEDPOINTER=1)
 
+if(WIN32)
+    # Debian's JUCE always uses the system libpng and libjpeg: JUCE links them itself on Linux,
+    # the static Windows builds of scripts/windows-deps.sh are linked here. (JUCE 7.0.5 turns its
+    # Windows Media reader off in every MinGW build, whatever is defined here.)
+    pkg_check_modules(KESTROVAN_WINDOWS_IMAGES REQUIRED IMPORTED_TARGET libpng libjpeg)
+endif()
+
 function(kestrovan_add_juce_library name)
     cmake_parse_arguments(ARG "" "" "MODULES;DEFINITIONS" ${ARGN})
 
@@ -26,6 +33,8 @@ function(kestrovan_add_juce_library name)
 
     if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
         target_link_libraries(${name} PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+    elseif(TARGET PkgConfig::KESTROVAN_WINDOWS_IMAGES)
+        target_link_libraries(${name} PUBLIC PkgConfig::KESTROVAN_WINDOWS_IMAGES)
     endif()
 
     target_compile_definitions(${name}

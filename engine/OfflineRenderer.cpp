@@ -195,8 +195,9 @@ bool OfflineRenderer::render (const Job& job, KestrovanAudioProcessor& processor
     if (writeFailed.load())
         return fail ("Writing failed (disk full?)");
 
-    // An atomic replace: until it succeeds the old destination stays as it was.
-    if (! partFile.replaceFileIn (job.destination))
+    // An atomic replace: until it succeeds the old destination stays as it was. A folder is never
+    // replaced: some file systems would empty it first.
+    if (job.destination.isDirectory() || ! partFile.replaceFileIn (job.destination))
     {
         message = "Could not replace " + job.destination.getFullPathName();
         return false;

@@ -10,6 +10,9 @@ packages=(
     libflac-dev libogg-dev libvorbis-dev libopus-dev libopusfile-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-open-sans
+    # The Windows cross-build (scripts/build-windows.sh) and its smoke test under Wine.
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest
+    dpkg-dev make wine wine64 x11-utils
 )
 
 missing=()

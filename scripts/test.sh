@@ -21,3 +21,7 @@ run_suite build -DCMAKE_BUILD_TYPE=Release
 # Light optimisation and line tables only: readable reports at a fraction of a debug build's cost.
 run_suite build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1" -DKESTROVAN_SANITIZE=ON -DKESTROVAN_BUILD_BENCHMARKS=OFF
+
+# The Windows x64 deliverables: cross-built with MinGW-w64, then smoke-tested under Wine.
+./scripts/build-windows.sh
+./scripts/windows-smoke.sh

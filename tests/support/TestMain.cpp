@@ -11,8 +11,13 @@ int main (int argc, char** argv)
                              .getChildFile ("kestrovan-tests-" + juce::String (juce::Time::currentTimeMillis())
                                             + "-" + juce::String (juce::Random::getSystemRandom().nextInt()));
     scratch.createDirectory();
+#if JUCE_WINDOWS
+    // Windows takes these folders from the shell, not the environment: the Windows tests run in a
+    // Wine prefix made for that one run instead.
+#else
     setenv ("XDG_CONFIG_HOME", scratch.getChildFile ("config").getFullPathName().toRawUTF8(), 1);
     setenv ("HOME", scratch.getChildFile ("home").getFullPathName().toRawUTF8(), 1);
+#endif
 
     int result = 0;
     {
