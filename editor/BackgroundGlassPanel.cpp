@@ -3,8 +3,6 @@
 #include "editor/BackgroundShadow.h"
 #include "editor/BackgroundStretch.h"
 
-#include <cmath>
-
 namespace kestrovan
 {
 namespace
@@ -32,9 +30,8 @@ juce::Rectangle<int> coveredByFrost (juce::Rectangle<float> area, const juce::Im
                                                (float) (frosted.getHeight() * frostReduction) / scale)
                            .reduced (panelSolidMargin);
     const auto inside = area.reduced ((float) panelSolidInset).getIntersection (reach);
-    const auto solid = juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (inside.getX()), (int) std::ceil (inside.getY()),
-                                                                 (int) std::floor (inside.getRight()),
-                                                                 (int) std::floor (inside.getBottom()));
+    const auto solid = BackgroundStretch::wholeUnitsWithin (inside);
+
     if (solid.isEmpty())
         return {};
 
@@ -67,7 +64,6 @@ juce::Rectangle<int> sheenReach (juce::Rectangle<float> area)
         .withHeight (juce::jmin (h, reach / h + 2.0f))
         .getSmallestIntegerContainer();
 }
-
 } // namespace
 
 void drawGlassPanel (juce::Graphics& g, juce::Rectangle<float> area, const juce::Image& frosted, float scale)
@@ -125,5 +121,4 @@ void drawGlassPanel (juce::Graphics& g, juce::Rectangle<float> area, const juce:
                                                        area.getY() + 26.0f));
     g.strokePath (innerEdge, juce::PathStrokeType (1.0f));
 }
-
 } // namespace kestrovan

@@ -88,7 +88,6 @@ juce::Image renderGlow (const std::array<GlowBand, 3>& bands)
     return glow;
 }
 
-
 // The base layer; stops between its steps, with the image unfinished, once `abandoned` is true.
 template <typename Abandoned>
 juce::Image renderBase (float scale, const BackgroundColours& colours, Abandoned&& abandoned)

@@ -174,16 +174,12 @@ void BackgroundShadow::drawForPath (juce::Graphics& g, const juce::Path& path, f
 
     const auto pixels = (area.toFloat() * scale).getSmallestIntegerContainer()
                             .getIntersection ((clip.toFloat() * scale).getSmallestIntegerContainer());
-    const auto coveredPixels = covered.toFloat() * scale;
-    const auto skip = juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (coveredPixels.getX()),
-                                                                (int) std::ceil (coveredPixels.getY()),
-                                                                (int) std::floor (coveredPixels.getRight()),
-                                                                (int) std::floor (coveredPixels.getBottom()));
 
     if (pixels.isEmpty())
         return;
 
     const auto mask = renderMask (path, area);
+    const auto skip = BackgroundStretch::wholeUnitsWithin (covered.toFloat() * scale);
     const auto stretched = BackgroundStretch (mask, scale, area.getPosition().toFloat() * scale).render (pixels, skip);
     g.setColour (colour);
     BackgroundStretch::drawOnPixels (g, stretched, pixels.getPosition(), scale, true);

@@ -140,6 +140,14 @@ void BackgroundStretch::blendOnto (juce::Image& targetImage, juce::Rectangle<int
             (out++)->blend (pixel);
     }
 }
+juce::Rectangle<int> BackgroundStretch::wholeUnitsWithin (juce::Rectangle<float> area)
+{
+    const auto inside = juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (area.getX()), (int) std::ceil (area.getY()),
+                                                                  (int) std::floor (area.getRight()),
+                                                                  (int) std::floor (area.getBottom()));
+    return inside.isEmpty() ? juce::Rectangle<int>() : inside;
+}
+
 void BackgroundStretch::drawOnPixels (juce::Graphics& g, const juce::Image& image, juce::Point<int> topLeft, float scale,
                                       bool fillAlphaChannel)
 {

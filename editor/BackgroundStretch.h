@@ -37,6 +37,9 @@ public:
     static void drawOnPixels (juce::Graphics& g, const juce::Image& image, juce::Point<int> topLeft, float scale,
                               bool fillAlphaChannel);
 
+    // The largest rectangle of whole units inside `area`; empty when there is none.
+    static juce::Rectangle<int> wholeUnitsWithin (juce::Rectangle<float> area);
+
 private:
     // Where a target pixel's centre falls in the source along one axis: the first of the two
     // source pixels to blend and the weight (0..256) of the second.
