@@ -2,54 +2,8 @@
 
 #include <algorithm>
 
-#if JUCE_LINUX
- #include <dlfcn.h>
-#endif
-
-namespace juce
-{
-// The framework's own step of its dispatch loops; the loops themselves are compiled out because
-// modal loops are not permitted.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace kestrovan::test
 {
-namespace
-{
-#if JUCE_LINUX
-// Test windows and popup menus on a virtual display meet protocol errors that a desktop never
-// shows: a bare server without a window manager lacks the atoms the framework names window
-// properties with, and test processes sharing the server see each other's windows vanish. Xlib's
-// default handler ends the process on any of them; like the framework's handler in applications,
-// this one ignores them. Installed before main, before the framework connects.
-struct IgnoreXProtocolErrors
-{
-    IgnoreXProtocolErrors()
-    {
-        using Handler = int (*) (void*, void*);
-        using SetErrorHandler = Handler (*) (Handler);
-
-        // Never closed: the framework loads the same library and keeps using it.
-        if (auto* library = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL))
-            if (const auto set = reinterpret_cast<SetErrorHandler> (dlsym (library, "XSetErrorHandler")))
-                set ([] (void*, void*) { return 0; });
-    }
-};
-
-const IgnoreXProtocolErrors ignoreXProtocolErrors;
-#endif
-} // namespace
-
-void runPendingMessages()
-{
-    // Bounded: timers keep posting while the queue is being emptied.
-    for (int i = 0; i < 200 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
-    {
-    }
-}
-
-//==============================================================================
 HostRecorder::HostRecorder (juce::AudioProcessor& p) : processor (p)
 {
     processor.addListener (this);

@@ -2,6 +2,8 @@
 
 #include "RepaintCounter.h"
 
+#include "support/MessageLoop.h"
+
 #include "engine/KestrovanAudioProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -13,10 +15,6 @@
 
 namespace kestrovan::test
 {
-// Runs the messages waiting on the message thread: the asynchronous callbacks of menus, dialogs
-// and button clicks. The product never runs a modal loop; tests pump the queue instead.
-void runPendingMessages();
-
 // The parameter gestures and changes of a processor as a host sees them.
 class HostRecorder : public juce::AudioProcessorListener
 {

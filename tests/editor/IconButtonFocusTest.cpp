@@ -7,48 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 namespace kestrovan
 {
 namespace
 {
-// A bare X server (as under xvfb-run) lacks the window manager's atoms that JUCE names when it
-// creates a window, and Xlib's default error handler ends the process on the first such error.
-// JUCE installs a forgiving handler only in its own applications; the test does the same while
-// it owns a window. Xlib is loaded at run time, as JUCE loads it.
-class ScopedXErrorsIgnored
-{
-public:
-    ScopedXErrorsIgnored()
-    {
-        if (library != nullptr)
-            setHandler = (SetHandler) dlsym (library, "XSetErrorHandler");
-
-        if (setHandler != nullptr)
-            previous = setHandler ([] (void*, void*) { return 0; });
-    }
-
-    ~ScopedXErrorsIgnored()
-    {
-        if (setHandler != nullptr)
-            setHandler (previous);
-
-        if (library != nullptr)
-            dlclose (library);
-    }
-
-private:
-    using Handler = int (*) (void*, void*);
-    using SetHandler = Handler (*) (Handler);
-
-    // Xlib stays mapped to the end of the process: unloaded, the caches it keeps for the window
-    // would be left unreachable, and the leak checker would report them.
-    void* library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
-    SetHandler setHandler = nullptr;
-    Handler previous = nullptr;
-};
-
 // Takes the Return presses that reach the component it listens to, before the component itself
 // (a button would click on them).
 struct ReturnCatcher : public juce::KeyListener
@@ -103,7 +65,6 @@ protected:
     // Return as the window receives it: it goes to the component with the keyboard focus.
     void pressReturn() { window.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey)); }
 
-    ScopedXErrorsIgnored xErrorsIgnored; // before the window, which it outlives
     ReturnCatcher returns;
     juce::Component window;
     IconButton button { IconButton::play, "Play", true };

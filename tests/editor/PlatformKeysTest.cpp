@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "support/MessageLoop.h"
+
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -11,12 +13,6 @@
 #include <dlfcn.h>
 
 #include <functional>
-
-// The framework's own step of its message loop; the test runs it to receive the X events.
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace
 {
@@ -78,17 +74,6 @@ private:
     Display* display = nullptr;
 };
 
-// Runs the message loop until `condition` holds, for 10 s at most.
-bool runUntil (const std::function<bool()>& condition)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
-
-    while (! condition() && juce::Time::getMillisecondCounter() < deadline)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-
-    return condition();
-}
 } // namespace
 
 TEST (PlatformKeys, FollowsTheRKeyPressedAndReleasedInAWindow)
@@ -107,12 +92,12 @@ TEST (PlatformKeys, FollowsTheRKeyPressedAndReleasedInAWindow)
     EXPECT_FALSE (isKeyHeld ('R'));
 
     xlib.sendKey (handle, XK_r, true);
-    ASSERT_TRUE (runUntil ([] { return isKeyHeld ('R'); }));
+    ASSERT_TRUE (kestrovan::test::runMessagesUntil ([] { return isKeyHeld ('R'); }, 10000));
     EXPECT_TRUE (isKeyHeld ('r'));
     EXPECT_FALSE (isKeyHeld ('Q'));
     EXPECT_FALSE (isKeyHeld (0x2603)); // no key of the layout types a snowman
 
     xlib.sendKey (handle, XK_r, false);
-    EXPECT_TRUE (runUntil ([] { return ! isKeyHeld ('R'); }));
+    EXPECT_TRUE (kestrovan::test::runMessagesUntil ([] { return ! isKeyHeld ('R'); }, 10000));
     EXPECT_FALSE (isKeyHeld ('r'));
 }

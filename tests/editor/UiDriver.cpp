@@ -1,11 +1,5 @@
 #include "UiDriver.h"
 
-namespace juce
-{
-// The framework's own step of its message loop (Linux and Windows).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace kestrovan::test
 {
 namespace
@@ -86,12 +80,4 @@ void MouseDriver::drag (juce::Point<float> from, juce::Point<float> to)
     release (to);
 }
 
-void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
 } // namespace kestrovan::test

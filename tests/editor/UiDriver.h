@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/MessageLoop.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace kestrovan::test
@@ -35,6 +37,4 @@ private:
     juce::int64 time = 0;
 };
 
-// Runs the message loop for about `milliseconds` (timers, posted calls, animations).
-void pumpMessages (int milliseconds);
 } // namespace kestrovan::test

@@ -5,16 +5,11 @@
 #include "OfflineRendererFixtures.h"
 #include "support/TestSignals.h"
 
+#include "support/MessageLoop.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
-
-// The framework's own step of its message loop (it runs the loop the same way); the tests use it
-// to receive the results the export thread posts.
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace kestrovan
 {
@@ -26,12 +21,7 @@ using test::Result;
 // Runs the message loop until the result arrives; empty after 60 s.
 std::optional<Result> waitForResult (const std::shared_ptr<std::optional<Result>>& slot)
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + 60000;
-
-    while (! slot->has_value() && juce::Time::getMillisecondCounter() < deadline)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-
+    test::runMessagesUntil ([&] { return slot->has_value(); }, 60000);
     return *slot;
 }
 

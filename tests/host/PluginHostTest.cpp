@@ -1,6 +1,8 @@
 // What a VST3 host sees of the built plug-in bundle.
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "support/MessageLoop.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,11 +10,6 @@
 #include <numbers>
 #include <thread>
 
-namespace juce
-{
-// The framework's own step of its message loop.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace
 {
@@ -50,17 +47,6 @@ juce::StringArray parameterNames (juce::AudioProcessor& processor)
         names.add (parameter->getName (100));
 
     return names;
-}
-
-// Runs the host's message loop, which also serves the plug-in's timers and events, for about
-// `milliseconds`.
-void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
 }
 
 // Feeds the plug-in a vocal-like tone block after block on its own thread, as a host's audio
@@ -336,17 +322,17 @@ TEST (PluginHost, OpensResizesAndClosesItsEditorWhileAudioRuns)
         EXPECT_EQ (editor->getWidth(), 1296);
         EXPECT_EQ (editor->getHeight(), 810);
 
-        pumpMessages (150);
+        kestrovan::test::pumpMessages (150);
         editor->setSize (1440, 900);
-        pumpMessages (500); // past the deferred rendering of the background
+        kestrovan::test::pumpMessages (500); // past the deferred rendering of the background
         EXPECT_EQ (editor->getWidth(), 1440);
 
         editor.reset();
-        pumpMessages (50);
+        kestrovan::test::pumpMessages (50);
     }
 
     const int blocksWithEditor = audio.blocksProcessed();
-    pumpMessages (30);
+    kestrovan::test::pumpMessages (30);
     audio.stop();
 
     EXPECT_GT (blocksWithEditor, 10);
