@@ -102,7 +102,7 @@ void KestrovanAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBl
     outputGainSmoothed.reset (sampleRate, 0.02);
     bypassMixSmoothed.reset (sampleRate, 0.02);
     outputGainSmoothed.setCurrentAndTargetValue (outputGainFactor());
-    bypassMixSmoothed.setCurrentAndTargetValue (bypassOn() ? 1.0f : 0.0f);
+    bypassMixSmoothed.setCurrentAndTargetValue (isBypassed());
 
     rider.setParameters (readParameters());
 
@@ -266,12 +266,7 @@ int KestrovanAudioProcessor::getAutomationMode() const noexcept
 
 float KestrovanAudioProcessor::isBypassed() const noexcept
 {
-    return bypassOn() ? 1.0f : 0.0f;
-}
-
-bool KestrovanAudioProcessor::bypassOn() const noexcept
-{
-    return raw.bypass->load (std::memory_order_relaxed) >= 0.5f;
+    return raw.bypass->load (std::memory_order_relaxed) >= 0.5f ? 1.0f : 0.0f;
 }
 
 float KestrovanAudioProcessor::outputGainFactor() const noexcept

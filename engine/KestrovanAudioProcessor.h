@@ -106,7 +106,6 @@ private:
     void sizeSegmentBuffers();
     void fixOneSidedInput (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
     float outputGainFactor() const noexcept;
-    bool bypassOn() const noexcept;
 
     RawParameters raw;
     float channelPeakHold[2] { 0.0f, 0.0f };

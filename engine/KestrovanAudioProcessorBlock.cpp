@@ -59,7 +59,7 @@ float absolutePeak (const float* data, int numSamples) noexcept
 void storePeaks (std::atomic<float> (&peaks)[2], const juce::AudioBuffer<float>& bus, int numSamples)
 {
     for (int channel = 0; channel < std::min (bus.getNumChannels(), 2); ++channel)
-        peaks[channel].store (bus.hasBeenCleared() ? 0.0f : absolutePeak (bus.getReadPointer (channel), numSamples),
+        peaks[channel].store (absolutePeak (bus.getReadPointer (channel), numSamples),
                               std::memory_order_relaxed);
 }
 
@@ -182,7 +182,7 @@ void KestrovanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
         scopeFifo.write (mainBus.getReadPointer (0), numSamples);
 
     outputGainSmoothed.setTargetValue (outputGainFactor());
-    bypassMixSmoothed.setTargetValue (bypassOn() ? 1.0f : 0.0f);
+    bypassMixSmoothed.setTargetValue (isBypassed());
     rider.setParameters (readParameters());
     const bool guardOn = raw.guard->load (std::memory_order_relaxed) >= 0.5f;
 

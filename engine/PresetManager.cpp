@@ -83,10 +83,19 @@ bool PresetManager::isExcludedFromPresets (const juce::String& parameterId)
            || parameterId == ParamIds::autoMode || parameterId == ParamIds::guard;
 }
 
+namespace
+{
+// Set by presets and A/B, captured by them, and marks the settings modified.
+bool isPresetParameter (const juce::String& parameterId)
+{
+    return parameterId != ParamIds::bypass && ! PresetManager::isExcludedFromPresets (parameterId);
+}
+} // namespace
+
 void PresetManager::parameterChanged (const juce::String& parameterId, float)
 {
     // Any thread: host automation arrives on the audio thread. Atomics only.
-    if (applying.load() || parameterId == ParamIds::bypass || isExcludedFromPresets (parameterId))
+    if (applying.load() || ! isPresetParameter (parameterId))
         return;
 
     dirty = true;
@@ -105,7 +114,7 @@ std::vector<ParameterValue> PresetManager::captureValues() const
     {
         const auto id = parameter->getParameterID();
 
-        if (id != ParamIds::bypass && ! isExcludedFromPresets (id))
+        if (isPresetParameter (id))
             values.push_back ({ id, currentValue (*parameter) });
     }
 
