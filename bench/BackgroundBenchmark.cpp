@@ -1,9 +1,9 @@
 // Time to render the editor's background (gradient, glow, bands and five glass panels) at scales
 // 1, 2 and 3 (the largest allowed), in milliseconds per render; its frosted copy; and the soft
 // shadow of one glass panel beside JUCE's drop shadow that it replaced.
-#include "editor/BackgroundRenderer.h"
-#include "editor/BackgroundShadow.h"
-#include "editor/Skins.h"
+#include "editor/background/BackgroundRenderer.h"
+#include "editor/background/BackgroundShadow.h"
+#include "editor/look/Skins.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // the cost of constructing the processor alone; and one idle tick of the editor's 33 ms timer,
 // which must stay far below a frame. Message thread. The background is rendered on a worker:
 // openEditorUntilBackground is the time until its image has arrived, mostly spent waiting.
-#include "editor/KestrovanAudioProcessorEditor.h"
-#include "editor/Skins.h"
+#include "editor/shell/KestrovanAudioProcessorEditor.h"
+#include "editor/look/Skins.h"
 
 #include <benchmark/benchmark.h>
 

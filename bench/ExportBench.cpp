@@ -1,9 +1,9 @@
 // Export speed of a 60 s stereo 48 kHz WAV file, in times real time, next to a plain WAV
 // read-and-write copy of the same file as the floor set by the disk and the codec:
 //   ./build/bench/kestrovan_bench --benchmark_filter=Export
-#include "engine/AudioFileFormats.h"
-#include "engine/KestrovanAudioProcessor.h"
-#include "engine/OfflineRenderer.h"
+#include "engine/files/AudioFileFormats.h"
+#include "engine/processor/KestrovanAudioProcessor.h"
+#include "engine/files/OfflineRenderer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Cost of processBlock per sample frame: stereo, 48 kHz, blocks of 512, against a loop that only
 // copies and scales the buffer. Each iteration copies fresh input into the buffer first, in the
 // processor runs and in the baseline alike.
-#include "engine/KestrovanAudioProcessor.h"
+#include "engine/processor/KestrovanAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/KestrovanAudioProcessor.h"
+#include "engine/processor/KestrovanAudioProcessor.h"
 
 #include <vector>
 

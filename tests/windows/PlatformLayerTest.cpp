@@ -1,6 +1,6 @@
 // The platform layer's real Windows calls, run under Wine: shell folders and key state.
-#include "editor/PlatformKeys.h"
-#include "engine/PlatformFolders.h"
+#include "editor/shell/PlatformKeys.h"
+#include "engine/files/PlatformFolders.h"
 
 #include <gtest/gtest.h>
 

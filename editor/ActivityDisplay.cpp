@@ -1,8 +1,0 @@
-#include "editor/ActivityDisplay.h"
-
-namespace kestrovan
-{
-ActivityDisplay::ActivityDisplay (RiderEngine& r) : rider (r) {}
-
-void ActivityDisplay::tick() {}
-} // namespace kestrovan

@@ -1,8 +1,0 @@
-#include "editor/GainHistoryDisplay.h"
-
-namespace kestrovan
-{
-GainHistoryDisplay::GainHistoryDisplay (GainHistoryQueue& q) : queue (q) {}
-
-void GainHistoryDisplay::tick() {}
-} // namespace kestrovan

@@ -1,8 +1,0 @@
-#include "editor/PresetBrowser.h"
-
-namespace kestrovan
-{
-PresetBrowser::PresetBrowser (PresetManager& manager) : presetManager (manager) {}
-
-void PresetBrowser::tick() {}
-} // namespace kestrovan

@@ -1,8 +1,0 @@
-#include "editor/RiderReadout.h"
-
-namespace kestrovan
-{
-RiderReadout::RiderReadout (RiderEngine& r) : rider (r) {}
-
-void RiderReadout::tick() {}
-} // namespace kestrovan

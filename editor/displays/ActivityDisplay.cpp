@@ -1,0 +1,8 @@
+#include "editor/displays/ActivityDisplay.h"
+
+namespace kestrovan
+{
+ActivityDisplay::ActivityDisplay (RiderEngine& r) : rider (r) {}
+
+void ActivityDisplay::tick() {}
+} // namespace kestrovan

@@ -1,0 +1,11 @@
+#include "editor/overlays/AboutOverlay.h"
+
+namespace kestrovan
+{
+AboutOverlay::AboutOverlay()
+{
+    setWantsKeyboardFocus (true);
+}
+
+void AboutOverlay::show() {}
+} // namespace kestrovan

@@ -1,0 +1,142 @@
+#include "engine/files/FilePlayer.h"
+
+#include "engine/files/AudioFileFormats.h"
+
+namespace kestrovan
+{
+namespace
+{
+// A play position this close to the end counts as the end, so play() starts over.
+constexpr double endToleranceSeconds = 0.01;
+} // namespace
+
+FilePlayer::FilePlayer()
+{
+    registerAudioFileFormats (formatManager);
+    readAheadThread.startThread();
+}
+
+FilePlayer::~FilePlayer()
+{
+    transport.setSource (nullptr);
+    readerSource.reset();
+    readAheadThread.stopThread (2000);
+}
+
+bool FilePlayer::loadFile (const juce::File& fileToLoad, juce::String* error)
+{
+    if (! fileToLoad.existsAsFile())
+    {
+        if (error != nullptr)
+            *error = "File not found: " + fileToLoad.getFullPathName();
+
+        return false;
+    }
+
+    auto* reader = formatManager.createReaderFor (fileToLoad);
+
+    if (reader == nullptr)
+    {
+        if (error != nullptr)
+            *error = "\"" + fileToLoad.getFileName() + "\" is not a supported audio file.\n"
+                     + "Supported: " + formatManager.getWildcardForAllFormats().replace (";", "  ");
+
+        return false;
+    }
+
+    const double fileRate = reader->sampleRate;
+    const int fileChannels = (int) reader->numChannels;
+
+    auto newSource = std::make_unique<juce::AudioFormatReaderSource> (reader, true);
+    transport.stop();
+    transport.setSource (newSource.get(), readAheadSamples, &readAheadThread, fileRate, std::min (fileChannels, 2));
+
+    // The transport has let go of the old source by now.
+    readerSource = std::move (newSource);
+    applyLoopingToSource();
+    file = fileToLoad;
+    numChannels = fileChannels;
+    return true;
+}
+
+void FilePlayer::play()
+{
+    if (readerSource == nullptr)
+        return;
+
+    if (! looping && getPosition() >= getLengthInSeconds() - endToleranceSeconds)
+        transport.setPosition (0.0);
+
+    transport.start();
+}
+
+void FilePlayer::pause()
+{
+    transport.stop();
+}
+
+void FilePlayer::stop()
+{
+    transport.stop();
+    transport.setPosition (0.0);
+}
+
+void FilePlayer::setPosition (double seconds)
+{
+    // Written so that a non-number goes to the start as a negative time does.
+    const double target = seconds > 0.0 ? std::min (seconds, std::max (getLengthInSeconds(), 0.0)) : 0.0;
+    transport.setPosition (target);
+}
+
+void FilePlayer::setLooping (bool shouldLoop)
+{
+    looping = shouldLoop;
+    applyLoopingToSource();
+}
+
+// A file of no samples never loops: the reader source and the read-ahead buffer would wrap
+// positions by dividing by its length.
+void FilePlayer::applyLoopingToSource()
+{
+    if (readerSource != nullptr)
+        readerSource->setLooping (looping && readerSource->getTotalLength() > 0);
+}
+
+double FilePlayer::getLengthInSeconds() const
+{
+    return transport.getLengthInSeconds();
+}
+
+double FilePlayer::getPosition() const
+{
+    return transport.getCurrentPosition();
+}
+
+void FilePlayer::prepareToPlay (int samplesPerBlock, double sampleRate)
+{
+    transport.prepareToPlay (samplesPerBlock, sampleRate);
+    prepared = true;
+}
+
+void FilePlayer::releaseResources()
+{
+    transport.releaseResources();
+    prepared = false;
+}
+
+void FilePlayer::render (juce::AudioBuffer<float>& buffer, int numChannelsToFill, int numSamples) noexcept
+{
+    for (int channel = 0; channel < numChannelsToFill; ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    if (! prepared.load (std::memory_order_relaxed) || numChannelsToFill <= 0)
+        return;
+
+    // A view of the caller's channels: no copy, and no allocation for up to 32 channels.
+    juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), numChannelsToFill, numSamples);
+    transport.getNextAudioBlock (juce::AudioSourceChannelInfo (&view, 0, numSamples));
+
+    if (numChannelsToFill > 1 && numChannels.load (std::memory_order_relaxed) == 1 && numSamples > 0)
+        juce::FloatVectorOperations::copy (buffer.getWritePointer (1), buffer.getReadPointer (0), numSamples);
+}
+} // namespace kestrovan

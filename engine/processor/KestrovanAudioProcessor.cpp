@@ -1,0 +1,289 @@
+#include "engine/processor/KestrovanAudioProcessor.h"
+
+#include "engine/processor/ParameterIds.h"
+#include "engine/processor/ParameterLayout.h"
+#include "engine/presets/StateConstants.h"
+
+namespace kestrovan
+{
+namespace
+{
+constexpr int automationTimerMs = 33;
+constexpr float automationThresholdDb = 0.05f;
+constexpr int automationWrite = 1;
+constexpr int automationRead = 2;
+
+std::atomic<KestrovanAudioProcessor::EditorFactory> editorFactory { nullptr };
+} // namespace
+
+void KestrovanAudioProcessor::setEditorFactory (EditorFactory factory) noexcept
+{
+    editorFactory.store (factory);
+}
+
+KestrovanAudioProcessor::KestrovanAudioProcessor (bool withStandaloneHelpers)
+    : AudioProcessor (BusesProperties()
+                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
+                          .withInput ("Sidechain", juce::AudioChannelSet::stereo(), false)),
+      parameters (*this, &undoManager, juce::Identifier (stateRootTag), createParameterLayout())
+{
+    presetManager = std::make_unique<PresetManager> (parameters, &undoManager);
+
+    if (withStandaloneHelpers && wrapperType == wrapperType_Standalone)
+        createStandaloneHelpers();
+
+    cacheRawParameters();
+    sizeSegmentBuffers();
+    startTimer (automationTimerMs);
+}
+
+KestrovanAudioProcessor::~KestrovanAudioProcessor()
+{
+    stopTimer();
+
+    // A host must never be left with an open gesture.
+    if (writingAutomation)
+        parameters.getParameter (ParamIds::riderGain)->endChangeGesture();
+}
+
+void KestrovanAudioProcessor::cacheRawParameters()
+{
+    auto get = [this] (const char* id)
+    {
+        auto* value = parameters.getRawParameterValue (id);
+        jassert (value != nullptr);
+        return value;
+    };
+
+    using namespace ParamIds;
+    raw.outputGain = get (outputGain);
+    raw.bypass = get (bypass);
+    raw.guard = get (guard);
+    raw.target = get (target);
+    raw.vocalSens = get (vocalSens);
+    raw.holdTime = get (holdTime);
+    raw.attack = get (attack);
+    raw.release = get (release);
+    raw.idleTime = get (idleTime);
+    raw.dynamics = get (dynamics);
+    raw.rangeMin = get (rangeMin);
+    raw.rangeMax = get (rangeMax);
+    raw.idleGain = get (idleGain);
+    raw.riderGain = get (riderGain);
+    raw.manualOn = get (manualOn);
+    raw.musicOn = get (musicOn);
+    raw.musicSens = get (musicSens);
+    raw.musicRef = get (musicRef);
+    raw.speedMode = get (speedMode);
+    raw.breathOn = get (breathOn);
+    raw.breathSens = get (breathSens);
+    raw.breathHold = get (breathHold);
+    raw.sibilanceOn = get (sibilanceOn);
+    raw.sibilanceSens = get (sibilanceSens);
+    raw.autoMode = get (autoMode);
+}
+
+void KestrovanAudioProcessor::createStandaloneHelpers()
+{
+    if (filePlayer != nullptr)
+        return;
+
+    filePlayer = std::make_unique<FilePlayer>();
+    recorder = std::make_unique<Recorder>();
+
+    if (getSampleRate() > 0.0)
+        filePlayer->prepareToPlay (std::max (getBlockSize(), 512), getSampleRate());
+}
+
+const juce::String KestrovanAudioProcessor::getName() const
+{
+    return "KESTROVAN";
+}
+
+void KestrovanAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    if (filePlayer != nullptr)
+        filePlayer->prepareToPlay (samplesPerBlock, sampleRate);
+
+    outputGainSmoothed.reset (sampleRate, 0.02);
+    bypassMixSmoothed.reset (sampleRate, 0.02);
+    outputGainSmoothed.setCurrentAndTargetValue (outputGainFactor());
+    bypassMixSmoothed.setCurrentAndTargetValue (isBypassed());
+
+    rider.setParameters (readParameters());
+
+    if (sampleRate > 0.0)
+        rider.prepare (sampleRate);
+
+    sizeSegmentBuffers();
+}
+
+void KestrovanAudioProcessor::sizeSegmentBuffers()
+{
+    segmentGain.assign ((size_t) rider.hopSize, 0.0f);
+    segmentMix.assign ((size_t) rider.hopSize, 0.0f);
+}
+
+void KestrovanAudioProcessor::releaseResources()
+{
+    if (filePlayer != nullptr)
+        filePlayer->releaseResources();
+}
+
+double KestrovanAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool KestrovanAudioProcessor::acceptsMidi() const { return false; }
+bool KestrovanAudioProcessor::producesMidi() const { return false; }
+
+void KestrovanAudioProcessor::reset()
+{
+    rider.reset();
+}
+
+juce::AudioProcessorParameter* KestrovanAudioProcessor::getBypassParameter() const
+{
+    return parameters.getParameter (ParamIds::bypass);
+}
+
+juce::AudioProcessorEditor* KestrovanAudioProcessor::createEditor()
+{
+    const auto factory = editorFactory.load();
+    return factory != nullptr ? factory (*this) : nullptr;
+}
+
+bool KestrovanAudioProcessor::hasEditor() const { return editorFactory.load() != nullptr; }
+
+int KestrovanAudioProcessor::getNumPrograms()
+{
+    return std::max (1, presetManager->getNumPresets());
+}
+
+int KestrovanAudioProcessor::getCurrentProgram()
+{
+    return std::max (0, presetManager->getCurrentIndex());
+}
+
+void KestrovanAudioProcessor::setCurrentProgram (int index)
+{
+    presetManager->loadPreset (index);
+}
+
+const juce::String KestrovanAudioProcessor::getProgramName (int index)
+{
+    return presetManager->getPresetName (index).value_or ("Init");
+}
+
+void KestrovanAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+void KestrovanAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    copyXmlToBinary (*presetManager->createState(), destData);
+}
+
+void KestrovanAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+
+    if (auto xml = getXmlFromBinary (data, sizeInBytes))
+        presetManager->restoreState (*xml);
+
+    // The standalone application always starts, and comes back from every state load, unbypassed.
+    if (filePlayer != nullptr)
+        parameters.getParameter (ParamIds::bypass)->setValueNotifyingHost (0.0f);
+}
+
+bool KestrovanAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto mono = juce::AudioChannelSet::mono();
+    const auto stereo = juce::AudioChannelSet::stereo();
+    const auto output = layouts.getMainOutputChannelSet();
+
+    if (output != mono && output != stereo)
+        return false;
+
+    if (layouts.getMainInputChannelSet() != output)
+        return false;
+
+    if (layouts.inputBuses.size() < 2)
+        return true;
+
+    const auto sidechain = layouts.inputBuses.getReference (1);
+    return sidechain.isDisabled() || sidechain == mono || sidechain == stereo;
+}
+
+void KestrovanAudioProcessor::timerCallback()
+{
+    auto* gainParameter = parameters.getParameter (ParamIds::riderGain);
+    const bool writing = getAutomationMode() == automationWrite && raw.manualOn->load() < 0.5f;
+
+    if (writing != writingAutomation)
+    {
+        writingAutomation = writing;
+
+        if (writing)
+            gainParameter->beginChangeGesture();
+        else
+            gainParameter->endChangeGesture();
+    }
+
+    if (! writingAutomation)
+        return;
+
+    const float gainDb = rider.appliedGainDb.load (std::memory_order_relaxed);
+
+    // Written as "not below the threshold" so that a non-number never passes.
+    if (std::abs (gainDb - lastWrittenGainDb) >= automationThresholdDb)
+    {
+        lastWrittenGainDb = gainDb;
+        const auto& range = gainParameter->getNormalisableRange();
+        gainParameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (gainDb)));
+    }
+}
+
+RiderParameters KestrovanAudioProcessor::readParameters() const noexcept
+{
+    auto load = [] (const std::atomic<float>* value) { return value->load (std::memory_order_relaxed); };
+    auto on = [&] (const std::atomic<float>* value) { return load (value) >= 0.5f; };
+
+    RiderParameters p;
+    p.targetDb = load (raw.target);
+    p.vocalSensDb = load (raw.vocalSens);
+    p.holdMs = load (raw.holdTime);
+    p.attackMs = load (raw.attack);
+    p.releaseMs = load (raw.release);
+    p.idleMs = load (raw.idleTime);
+    p.dynamics = load (raw.dynamics) * 0.01f;
+    p.rangeMinDb = load (raw.rangeMin);
+    p.rangeMaxDb = load (raw.rangeMax);
+    p.idleGainDb = load (raw.idleGain);
+    p.riderGainDb = load (raw.riderGain);
+    p.manualOn = on (raw.manualOn);
+    p.automationRead = getAutomationMode() == automationRead;
+    p.speedMode = std::clamp (juce::roundToInt (load (raw.speedMode)), 0, 3);
+    p.musicOn = on (raw.musicOn);
+    p.musicSens = load (raw.musicSens) * 0.01f;
+    p.musicRefDb = load (raw.musicRef);
+    p.breathOn = on (raw.breathOn);
+    p.breathSens = load (raw.breathSens) * 0.01f;
+    p.breathHoldMs = load (raw.breathHold);
+    p.sibilanceOn = on (raw.sibilanceOn);
+    p.sibilanceSens = load (raw.sibilanceSens) * 0.01f;
+    return p;
+}
+
+int KestrovanAudioProcessor::getAutomationMode() const noexcept
+{
+    return std::clamp (juce::roundToInt (raw.autoMode->load (std::memory_order_relaxed)), 0, 2);
+}
+
+float KestrovanAudioProcessor::isBypassed() const noexcept
+{
+    return raw.bypass->load (std::memory_order_relaxed) >= 0.5f ? 1.0f : 0.0f;
+}
+
+float KestrovanAudioProcessor::outputGainFactor() const noexcept
+{
+    return juce::Decibels::decibelsToGain (raw.outputGain->load (std::memory_order_relaxed));
+}
+} // namespace kestrovan

@@ -1,0 +1,232 @@
+// The shared interface settings, on real files in the scratch XDG_CONFIG_HOME that the test main
+// sets up.
+#include "editor/text/Translations.h"
+#include "editor/look/UiSettings.h"
+
+#include "support/editor/EditorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrovan
+{
+namespace
+{
+class UiSettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        file = UiSettings::getSettingsFile();
+        ASSERT_NE (file, juce::File());
+        file.deleteFile();
+    }
+
+    void TearDown() override { file.deleteFile(); }
+
+    // What another process would find in the file: the values as saved on disk.
+    std::unique_ptr<juce::PropertiesFile> readFromDisk() const
+    {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        return std::make_unique<juce::PropertiesFile> (file, options);
+    }
+
+    // Writes values into the file as an earlier run (or the other deliverable) would have.
+    void writeToDisk (std::initializer_list<std::pair<const char*, juce::var>> values) const
+    {
+        auto disk = readFromDisk();
+
+        for (const auto& [key, value] : values)
+            disk->setValue (key, value);
+
+        ASSERT_TRUE (disk->save());
+    }
+
+    juce::File file;
+};
+
+TEST_F (UiSettingsTest, LivesInTheProductFolderOfTheScratchConfigHome)
+{
+    const auto configHome = juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}));
+
+    EXPECT_TRUE (configHome.getFullPathName().contains ("kestrovan-tests-"));
+    EXPECT_EQ (file, configHome.getChildFile ("HALDENMOORAUDIO/KESTROVAN/KESTROVAN.settings"));
+}
+
+TEST_F (UiSettingsTest, WithoutAFileEveryKeyHasItsDefaultAndNothingIsWritten)
+{
+    {
+        const auto settings = UiSettings::getShared();
+
+        EXPECT_EQ (settings->getSkin(), 0);
+        EXPECT_EQ (settings->getLanguage(), getSystemLanguageCode());
+        EXPECT_TRUE (settings->getFavourites().isEmpty());
+        EXPECT_TRUE (settings->isMicrophoneOn());
+        EXPECT_EQ (settings->getRecordFormat(), 0);
+        EXPECT_EQ (settings->getModuleLayout(), "range:1,music:1,protection:1");
+        EXPECT_TRUE (settings->isPresetPanelShown());
+    }
+
+    EXPECT_FALSE (file.exists());
+}
+
+TEST_F (UiSettingsTest, SkinIsClampedOnReadingButRecordFormatIsNot)
+{
+    struct Case { int stored, skin, recordFormat; };
+
+    for (const auto& c : { Case { 7, 3, 7 }, Case { -2, 0, -2 }, Case { 2, 2, 2 }, Case { 9, 3, 9 } })
+    {
+        writeToDisk ({ { "skin", c.stored }, { "recordFormat", c.stored } });
+        const auto settings = UiSettings::getShared();
+
+        EXPECT_EQ (settings->getSkin(), c.skin) << c.stored;
+        EXPECT_EQ (settings->getRecordFormat(), c.recordFormat) << c.stored;
+    }
+}
+
+TEST_F (UiSettingsTest, SettersStoreValuesUnchanged)
+{
+    {
+        const auto settings = UiSettings::getShared();
+        settings->setSkin (7);
+        settings->setRecordFormat (-1);
+        settings->setModuleLayout ("music:0,range:1,protection:1");
+        settings->setPresetPanelShown (false);
+        settings->setMicrophoneOn (false);
+        EXPECT_EQ (settings->getSkin(), 3);
+    }
+
+    const auto disk = readFromDisk();
+    EXPECT_EQ (disk->getIntValue ("skin"), 7);
+    EXPECT_EQ (disk->getIntValue ("recordFormat"), -1);
+    EXPECT_EQ (disk->getValue ("moduleLayout"), "music:0,range:1,protection:1");
+    EXPECT_FALSE (disk->getBoolValue ("presetPanel", true));
+    EXPECT_FALSE (disk->getBoolValue ("microphoneOn", true));
+}
+
+TEST_F (UiSettingsTest, AnEmptyLanguageRemovesTheKeySoTheSystemLanguageAppliesAgain)
+{
+    const test::ScopedEnvironment environment { { "LC_ALL", std::nullopt },
+                                                { "LC_MESSAGES", std::nullopt },
+                                                { "LANG", "de_DE.UTF-8" } };
+   #if ! JUCE_WINDOWS
+    EXPECT_EQ (getSystemLanguageCode(), "de");
+   #endif
+    {
+        const auto settings = UiSettings::getShared();
+        EXPECT_EQ (settings->getLanguage(), getSystemLanguageCode());
+
+        settings->setLanguage ("ru");
+        EXPECT_EQ (settings->getLanguage(), "ru");
+    }
+
+    EXPECT_EQ (readFromDisk()->getValue ("language"), "ru");
+
+    {
+        const auto settings = UiSettings::getShared();
+        EXPECT_EQ (settings->getLanguage(), "ru");
+        settings->setLanguage ({});
+        EXPECT_EQ (settings->getLanguage(), getSystemLanguageCode());
+    }
+
+    EXPECT_FALSE (readFromDisk()->containsKey ("language"));
+}
+
+TEST_F (UiSettingsTest, StoredFavouritesSkipEmptyAndBlankLines)
+{
+    writeToDisk ({ { "favourites", "\n\nLead Vocal\n \nPodcast Host" } });
+    const auto settings = UiSettings::getShared();
+
+    EXPECT_EQ (settings->getFavourites(), juce::StringArray ({ "Lead Vocal", "Podcast Host" }));
+    EXPECT_TRUE (settings->isFavourite ("Podcast Host"));
+    EXPECT_FALSE (settings->isFavourite ("podcast host"));
+    EXPECT_FALSE (settings->isFavourite (" "));
+}
+
+TEST_F (UiSettingsTest, TogglingAppendsRemovesAndMovesToTheEnd)
+{
+    {
+        const auto settings = UiSettings::getShared();
+        settings->toggleFavourite ("Lead Vocal");
+        settings->toggleFavourite ("Rap");
+        settings->toggleFavourite ("Choir");
+        EXPECT_EQ (settings->getFavourites(), juce::StringArray ({ "Lead Vocal", "Rap", "Choir" }));
+
+        settings->toggleFavourite ("Rap");
+        EXPECT_FALSE (settings->isFavourite ("Rap"));
+
+        settings->toggleFavourite ("Lead Vocal");
+        settings->toggleFavourite ("Lead Vocal");
+        settings->toggleFavourite ("lead vocal");
+        EXPECT_EQ (settings->getFavourites(), juce::StringArray ({ "Choir", "Lead Vocal", "lead vocal" }));
+    }
+
+    EXPECT_EQ (readFromDisk()->getValue ("favourites"), "Choir\nLead Vocal\nlead vocal");
+    EXPECT_EQ (UiSettings::getShared()->getFavourites(), juce::StringArray ({ "Choir", "Lead Vocal", "lead vocal" }));
+}
+
+TEST_F (UiSettingsTest, MicrophoneHintIsOfferedOnceAcrossInstances)
+{
+    {
+        const auto settings = UiSettings::getShared();
+        EXPECT_TRUE (settings->takeMicrophoneHint());
+        EXPECT_FALSE (settings->takeMicrophoneHint());
+    }
+
+    EXPECT_FALSE (UiSettings::getShared()->takeMicrophoneHint());
+}
+
+TEST_F (UiSettingsTest, HoldersShareOneInstanceAndANewOneReadsTheFileAfresh)
+{
+    auto first = UiSettings::getShared();
+    auto second = UiSettings::getShared();
+    EXPECT_EQ (first.get(), second.get());
+
+    // While an instance lives it keeps its own values; the file is read only on creation.
+    writeToDisk ({ { "skin", 2 } });
+    EXPECT_EQ (second->getSkin(), 0);
+
+    first.reset();
+    EXPECT_EQ (second->getSkin(), 0);
+    second.reset();
+
+    writeToDisk ({ { "skin", 2 } });
+    EXPECT_EQ (UiSettings::getShared()->getSkin(), 2);
+}
+
+TEST_F (UiSettingsTest, AChangeJustBeforeTheLastHolderLetsGoIsOnDisk)
+{
+    auto editorOne = UiSettings::getShared();
+    auto editorTwo = UiSettings::getShared();
+
+    editorOne.reset();
+    editorTwo->setSkin (1);
+    editorTwo->setPresetPanelShown (false);
+    EXPECT_FALSE (readFromDisk()->containsKey ("skin")); // the save timer has not run yet
+    editorTwo.reset();
+
+    const auto disk = readFromDisk();
+    EXPECT_EQ (disk->getIntValue ("skin", -1), 1);
+    EXPECT_FALSE (disk->getBoolValue ("presetPanel", true));
+}
+
+#if ! JUCE_WINDOWS
+TEST_F (UiSettingsTest, SystemLanguageComesFromTheLocaleVariables)
+{
+    struct Case { std::optional<const char*> all, messages, lang; const char* code; };
+
+    for (const auto& c : { Case { std::nullopt, std::nullopt, "ru_RU.UTF-8", "ru" },
+                           Case { std::nullopt, "es_ES.UTF-8", "ru_RU.UTF-8", "es" },
+                           Case { "pt_BR.UTF-8", "es_ES.UTF-8", "ru_RU.UTF-8", "pt" },
+                           Case { "", "", "ES", "es" },
+                           Case { "C", std::nullopt, "ru_RU.UTF-8", "en" },
+                           Case { std::nullopt, std::nullopt, "C.UTF-8", "en" },
+                           Case { std::nullopt, std::nullopt, std::nullopt, "en" } })
+    {
+        const test::ScopedEnvironment environment { { "LC_ALL", c.all }, { "LC_MESSAGES", c.messages }, { "LANG", c.lang } };
+        EXPECT_EQ (getSystemLanguageCode(), c.code) << c.lang.value_or ("(unset)");
+    }
+}
+#endif
+} // namespace
+} // namespace kestrovan
