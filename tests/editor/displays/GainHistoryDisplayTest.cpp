@@ -234,6 +234,7 @@ TEST_P (HistoryGaps, ValuesThatAreNotNumbersDrawNothing)
     const int gapX = 30 + (int) (1068.0f * 425.0f / 999.0f); // the middle of the odd points
 
     expectColour (image, gapX, 28, c.areaInGap ? green : well, "area");
+    expectColour (image, gapX, 50, well, "nothing below the target line");
     EXPECT_EQ (! test::nearColour (image.getPixelAt (gapX, 31), c.areaInGap ? green : well, 10), c.lineInGap) << "line";
     expectColour (image, gapX - 100, 28, green, "area before");
     expectColour (image, gapX + 100, 28, green, "area after");

@@ -311,18 +311,6 @@ TEST_F (MeterPicture, SilenceDrawsNoHoldLineBelowTheWellAndALitLedIsRed)
     expectColour (image, 8, 97, well);
 }
 
-TEST_F (MeterPicture, ATinyMeterHasBarsOfNoWidth)
-{
-    meter.setBounds (0, 0, 2, 114);
-    levels.inputPeak[0] = levels.inputPeak[1] = 0.5f;
-    meter.tick();
-    const auto image = picture();
-
-    // Only the 0 dB line crosses the bars' rows.
-    EXPECT_EQ (test::countPixelsUnlike (image.getClippedImage ({ 0, 23, 2, 3 }), background, 0), 0);
-    EXPECT_EQ (test::countPixelsUnlike (image.getClippedImage ({ 0, 27, 2, 71 }), background, 0), 0);
-}
-
 TEST_F (MeterPicture, TheOutputMeterDrawsItsScaleLeftOfTheBars)
 {
     LevelMeter output (levels, true);

@@ -213,9 +213,9 @@ TEST_F (RiderDisplayTest, ATickRepaintsOnlyWhenWhatItShowsMoved)
         { "effective target", [&] { rider.effectiveTargetDb = -18.0f; }, true },
         { "manual", [&] { setPlainValue (manualOn, 1.0f); }, true },
         { "automation mode", [&] { setPlainValue (autoMode, 1.0f); }, true },
-        // 6 * 100 - 6 + 0 * 10000 and 5 * 100 - 6 + 0.01 * 10000 make the same single key.
-        { "range and idle gain with the same sum", [&] { setPlainValue (rangeMax, 5.0f); setPlainValue (idleGain, 0.01f); }, true },
-        { "range min", [&] { setPlainValue (rangeMin, -7.0f); }, true },
+        // 6 * 100 - 6 and 5.96 * 100 - 2 give the same sum as a single key.
+        { "range max and min with the same sum", [&] { setPlainValue (rangeMax, 5.96f); setPlainValue (rangeMin, -2.0f); }, true },
+        { "idle gain", [&] { setPlainValue (idleGain, 0.5f); }, true },
     };
 
     for (const auto& step : steps)
