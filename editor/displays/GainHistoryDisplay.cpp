@@ -105,57 +105,115 @@ void GainHistoryDisplay::paint (juce::Graphics& g)
     g.setColour (palette::colour (palette::well));
     g.fillRoundedRectangle (getLocalBounds().toFloat(), 8.0f);
     paintGrid (g, plot);
+    paintStrip (g, plot);
+    paintGainAreas (g, plot);
+    paintVocalLine (g, plot);
+}
 
-    juce::Path added, taken, vocal;
-    added.startNewSubPath (plot.x, plot.centre);
-    taken.startNewSubPath (plot.x, plot.centre);
-    bool lineOpen = false;
-    float stripStart = 0.0f; // x where the current run of voiced points began
-    const float stripStep = std::max (plot.width / (float) (size - 1) + 0.5f, 1.0f);
+float GainHistoryDisplay::shownGain (int index) const noexcept
+{
+    // A gain that is not a number is drawn as 0 dB: no area there, and no such value in a path.
+    const float gain = pointAtAge (size - 1 - index).gainDb;
+    return std::isfinite (gain) ? gain : 0.0f;
+}
+
+void GainHistoryDisplay::paintStrip (juce::Graphics& g, const Plot& plot) const
+{
+    // One rectangle per run of voiced points, so that neighbouring steps do not overlap and
+    // darken the strip.
+    const float step = std::max (plot.width / (float) (size - 1) + 0.5f, 1.0f);
     g.setColour (palette::colour (palette::accent).withAlpha ((juce::uint8) 0x99));
+    int runStart = -1;
 
     for (int i = 0; i < size; ++i)
     {
+        const bool voiced = pointAtAge (size - 1 - i).voiceActive;
+
+        if (voiced && runStart < 0)
+            runStart = i;
+
+        if (runStart >= 0 && (! voiced || i == size - 1))
+        {
+            const int runEnd = voiced ? i : i - 1;
+            const float x = plot.xForIndex (runStart);
+            g.fillRect (x, plot.stripY, plot.xForIndex (runEnd) - x + step, plot.stripHeight);
+            runStart = -1;
+        }
+    }
+}
+
+void GainHistoryDisplay::paintGainAreas (juce::Graphics& g, const Plot& plot) const
+{
+    // The areas are filled in pieces: one outline of a thousand points that crosses each row many
+    // times makes the renderer build and copy tables of megabytes. Neighbouring pieces overlap by
+    // a point on each side and are drawn opaque into one layer, which is then laid over the well
+    // at the areas' alpha, so no seam shows where they meet.
+    g.beginTransparencyLayer (0x8c / 255.0f);
+
+    for (int start = 0; start < size - 1; start += pointsPerPiece)
+    {
+        const int from = std::max (start - 1, 0), to = std::min (start + pointsPerPiece + 1, size - 1);
+        juce::Path added, taken;
+        added.startNewSubPath (plot.xForIndex (from), plot.centre);
+        taken.startNewSubPath (plot.xForIndex (from), plot.centre);
+
+        for (int i = from; i <= to; ++i)
+        {
+            const float x = plot.xForIndex (i), gain = shownGain (i);
+            added.lineTo (x, plot.yForGain (std::max (gain, 0.0f)));
+            taken.lineTo (x, plot.yForGain (std::min (gain, 0.0f)));
+        }
+
+        for (auto* area : { &added, &taken })
+        {
+            area->lineTo (plot.xForIndex (to), plot.centre);
+            area->closeSubPath();
+        }
+
+        g.setColour (palette::positiveGreen);
+        g.fillPath (added);
+        g.setColour (palette::gainAmber);
+        g.fillPath (taken);
+    }
+
+    g.endTransparencyLayer();
+}
+
+void GainHistoryDisplay::paintVocalLine (juce::Graphics& g, const Plot& plot) const
+{
+    // Target minus level on the gain scale: a vocal 6 dB under the target is drawn where 6 dB of
+    // added gain would meet it. Broken where no vocal was heard or a value is not a number;
+    // stroked in pieces for the same reason as the areas are filled in pieces.
+    g.setColour (palette::colour (palette::text).withAlpha ((juce::uint8) 0xa6));
+    juce::Path line;
+    bool open = false;
+    juce::Point<float> last;
+
+    for (int i = 0; i < size; ++i)
+    {
+        if (i % pointsPerPiece == 0 && ! line.isEmpty())
+        {
+            g.strokePath (line, juce::PathStrokeType (1.0f));
+            line.clear();
+
+            if (open)
+                line.startNewSubPath (last);
+        }
+
         const auto& p = pointAtAge (size - 1 - i);
-        const float x = plot.xForIndex (i);
-
-        // A gain that is not a number is drawn as 0 dB: no area there, and no value in a path.
-        const float gain = std::isfinite (p.gainDb) ? p.gainDb : 0.0f;
-        added.lineTo (x, plot.yForGain (std::max (gain, 0.0f)));
-        taken.lineTo (x, plot.yForGain (std::min (gain, 0.0f)));
-
         const float difference = p.targetDb - p.levelDb;
         const bool onLine = p.voiceActive && std::isfinite (difference) && std::isfinite (p.gainDb);
 
         if (onLine)
         {
-            const juce::Point<float> at (x, plot.yForGain (difference));
-            lineOpen ? vocal.lineTo (at) : vocal.startNewSubPath (at);
+            const juce::Point<float> at (plot.xForIndex (i), plot.yForGain (difference));
+            open ? line.lineTo (at) : line.startNewSubPath (at);
+            last = at;
         }
 
-        lineOpen = onLine;
-
-        // One rectangle per run of voiced points, so overlapping steps do not darken the strip.
-        const bool voicedBefore = i > 0 && pointAtAge (size - i).voiceActive;
-
-        if (p.voiceActive && ! voicedBefore)
-            stripStart = x;
-
-        if (p.voiceActive && (i == size - 1 || ! pointAtAge (size - 2 - i).voiceActive))
-            g.fillRect (stripStart, plot.stripY, x - stripStart + stripStep, plot.stripHeight);
+        open = onLine;
     }
 
-    for (auto* path : { &added, &taken })
-    {
-        path->lineTo (plot.x + plot.width, plot.centre);
-        path->closeSubPath();
-    }
-
-    g.setColour (palette::positiveGreen.withAlpha ((juce::uint8) 0x8c));
-    g.fillPath (added);
-    g.setColour (palette::gainAmber.withAlpha ((juce::uint8) 0x8c));
-    g.fillPath (taken);
-    g.setColour (palette::colour (palette::text).withAlpha ((juce::uint8) 0xa6));
-    g.strokePath (vocal, juce::PathStrokeType (1.0f));
+    g.strokePath (line, juce::PathStrokeType (1.0f));
 }
 } // namespace kestrovan

@@ -42,7 +42,13 @@ public:
     const GainHistoryPoint& pointAtAge (int age) const noexcept;
 
 private:
+    static constexpr int pointsPerPiece = 64; // of the areas and the vocal line, drawn piece by piece
+
+    float shownGain (int index) const noexcept; // index 0 is the oldest point
     void paintGrid (juce::Graphics&, const Plot&) const;
+    void paintStrip (juce::Graphics&, const Plot&) const;
+    void paintGainAreas (juce::Graphics&, const Plot&) const;
+    void paintVocalLine (juce::Graphics&, const Plot&) const;
 
     GainHistoryQueue& queue;
     std::array<GainHistoryPoint, size> points {};

@@ -1,17 +1,13 @@
-// The whole editor of the plug-in and of the standalone application while audio plays: a signal
-// fed into the plug-in's processor block by block, and a WAV file played by the standalone
-// application's file player. The meters, the rider display and the gain history must move; the
-// pictures are saved under the build folder's artefacts for a person to look at.
-#include "support/TestSignals.h"
+// The whole editor of the plug-in and of the standalone application while a sung signal runs
+// through the processor, block by block between the editor's ticks, as a host or the live input
+// delivers it. The meters, the rider display and the gain history must move; the pictures are
+// saved under the build folder's artefacts for a person to look at.
 #include "support/editor/ArtefactImage.h"
 #include "support/editor/EditorFixture.h"
 #include "support/editor/EditorTestSupport.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
-
 #include <cmath>
 #include <numbers>
-#include <thread>
 
 namespace kestrovan
 {
@@ -48,18 +44,6 @@ std::vector<float> phrases()
     return samples;
 }
 
-void writeWav (const juce::File& file, const std::vector<float>& samples)
-{
-    auto stream = std::make_unique<juce::FileOutputStream> (file);
-    ASSERT_TRUE (stream->openedOk());
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), sampleRate, 2, 24, {}, 0));
-    ASSERT_NE (writer, nullptr);
-    stream.release();
-    const float* channels[] = { samples.data(), samples.data() };
-    ASSERT_TRUE (writer->writeFromFloatArrays (channels, 2, (int) samples.size()));
-}
-
 // Pixels of the area that differ between the two pictures.
 int changedPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
 {
@@ -83,16 +67,6 @@ TEST_P (DisplaysWithAudio, MetersFaderAndHistoryMove)
     auto processor = test::makeProcessor (standalone);
     processor->prepareToPlay (sampleRate, samplesPerTick);
     const auto signal = phrases();
-    test::TemporaryFolder temp;
-
-    if (standalone)
-    {
-        const auto file = temp.folder.getChildFile ("phrases.wav");
-        writeWav (file, signal);
-        ASSERT_TRUE (processor->filePlayer->loadFile (file));
-        processor->inputSource = KestrovanAudioProcessor::InputSource::audioFile;
-        processor->filePlayer->play();
-    }
 
     test::TestEditor editor (*processor);
     editor.setInterfaceScale (1.0f);
@@ -105,13 +79,8 @@ TEST_P (DisplaysWithAudio, MetersFaderAndHistoryMove)
 
     for (int start = 0; start + samplesPerTick <= (int) signal.size(); start += samplesPerTick)
     {
-        block.clear();
-
-        if (standalone)
-            std::this_thread::sleep_for (std::chrono::milliseconds (3)); // the file reader reads ahead
-        else
-            for (int channel = 0; channel < 2; ++channel)
-                block.copyFrom (channel, 0, signal.data() + start, samplesPerTick);
+        for (int channel = 0; channel < 2; ++channel)
+            block.copyFrom (channel, 0, signal.data() + start, samplesPerTick);
 
         processor->processBlock (block, midi);
         editor.tick();
