@@ -19,17 +19,15 @@ ActivityDisplay::ActivityDisplay (RiderEngine& r) : rider (r) {}
 
 void ActivityDisplay::tick()
 {
-    const int gate = (int) rider.gateState.load (std::memory_order_relaxed);
-    const int protection = (int) rider.protectionState.load (std::memory_order_relaxed);
-    const int musicTenths = juce::roundToInt (rider.musicOffsetDb.load (std::memory_order_relaxed) * 10.0f);
+    const std::array<int, 3> now { (int) rider.gateState.load (std::memory_order_relaxed),
+                                   (int) rider.protectionState.load (std::memory_order_relaxed),
+                                   juce::roundToInt (rider.musicOffsetDb.load (std::memory_order_relaxed) * 10.0f) };
 
-    if (gate == shownGate && protection == shownProtection && musicTenths == shownMusicTenths)
-        return;
-
-    shownGate = gate;
-    shownProtection = protection;
-    shownMusicTenths = musicTenths;
-    repaint();
+    if (now != shown)
+    {
+        shown = now;
+        repaint();
+    }
 }
 
 std::array<ActivityDisplay::Lamp, 6> ActivityDisplay::makeLamps() const

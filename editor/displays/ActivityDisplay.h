@@ -37,9 +37,7 @@ private:
     static void drawRow (juce::Graphics&, juce::Rectangle<float> row, const Lamp&);
 
     RiderEngine& rider;
-    int shownGate = 0;
-    int shownProtection = 0;
-    int shownMusicTenths = 0;
+    std::array<int, 3> shown { 0, 0, 0 }; // gate, protection, music offset in tenths of a dB
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ActivityDisplay)
 };

@@ -22,17 +22,14 @@ RiderReadout::RiderReadout (RiderEngine& r) : rider (r) {}
 
 void RiderReadout::tick()
 {
-    const int level = tenths (rider.vocalLevelDb);
-    const int target = tenths (rider.effectiveTargetDb);
-    const int gain = tenths (rider.appliedGainDb);
+    const std::array<int, 3> now { tenths (rider.vocalLevelDb), tenths (rider.effectiveTargetDb),
+                                   tenths (rider.appliedGainDb) };
 
-    if (level == shownLevelTenths && target == shownTargetTenths && gain == shownGainTenths)
-        return;
-
-    shownLevelTenths = level;
-    shownTargetTenths = target;
-    shownGainTenths = gain;
-    repaint();
+    if (now != shownTenths)
+    {
+        shownTenths = now;
+        repaint();
+    }
 }
 
 std::array<RiderReadout::Cell, 3> RiderReadout::makeCells() const

@@ -34,9 +34,7 @@ public:
 
 private:
     RiderEngine& rider;
-    int shownLevelTenths = 0;
-    int shownTargetTenths = 0;
-    int shownGainTenths = 0;
+    std::array<int, 3> shownTenths { 0, 0, 0 }; // level, target and gain in tenths of a dB
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RiderReadout)
 };

@@ -7,11 +7,10 @@
 
 #include "support/editor/EditorFixture.h"
 #include "support/editor/EditorTestSupport.h"
-#include "support/editor/RepaintCounter.h"
+#include "support/editor/RepaintSteps.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 namespace kestrovan
 {
@@ -105,16 +104,8 @@ TEST (ActivityDisplay, ATickRepaintsOnlyWhenALampOrTheOffsetInTenthsChanges)
     RiderEngine rider;
     ActivityDisplay display (rider);
     display.setBounds (0, 0, 312, 76);
-    auto& repaints = test::RepaintCounter::attachTo (display);
 
-    struct Step
-    {
-        const char* what;
-        std::function<void()> change;
-        bool repaints;
-    };
-
-    const Step steps[] = {
+    test::expectRepaints (display, display, {
         { "nothing", [] {}, false },
         { "offset within the tenth", [&] { rider.musicOffsetDb = 0.04f; }, false },
         { "offset to the next tenth", [&] { rider.musicOffsetDb = 0.06f; }, true },
@@ -122,17 +113,7 @@ TEST (ActivityDisplay, ATickRepaintsOnlyWhenALampOrTheOffsetInTenthsChanges)
         { "gate", [&] { rider.gateState = GateState::active; }, true },
         { "protection", [&] { rider.protectionState = Protection::breath; }, true },
         { "same again", [] {}, false },
-    };
-
-    for (const auto& step : steps)
-    {
-        repaints.clear();
-        step.change();
-        display.tick();
-        EXPECT_EQ (repaints.count(), step.repaints ? 1 : 0) << step.what;
-    }
-
-    display.setCachedComponentImage (nullptr);
+    });
 }
 } // namespace
 } // namespace kestrovan

@@ -5,11 +5,11 @@
 #include "engine/processor/ParameterIds.h"
 
 #include "support/editor/ControlTestSupport.h"
+#include "support/editor/RepaintSteps.h"
 #include "support/editor/UiDriver.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 namespace kestrovan
 {
@@ -195,16 +195,8 @@ TEST_F (RiderDisplayTest, ATickRepaintsOnlyWhenWhatItShowsMoved)
 {
     auto& rider = processor.rider;
     display->tick(); // takes the range and idle gain for the first time
-    auto& repaints = test::RepaintCounter::attachTo (*display);
 
-    struct Step
-    {
-        const char* what;
-        std::function<void()> change;
-        bool repaints;
-    };
-
-    const Step steps[] = {
+    test::expectRepaints (*display, *display, {
         { "nothing", [] {}, false },
         { "gain by 0.04 dB", [&] { rider.appliedGainDb = 0.04f; }, false },
         { "gain by 0.06 dB", [&] { rider.appliedGainDb = 0.06f; }, true },
@@ -216,17 +208,7 @@ TEST_F (RiderDisplayTest, ATickRepaintsOnlyWhenWhatItShowsMoved)
         // 6 * 100 - 6 and 5.96 * 100 - 2 give the same sum as a single key.
         { "range max and min with the same sum", [&] { setPlainValue (rangeMax, 5.96f); setPlainValue (rangeMin, -2.0f); }, true },
         { "idle gain", [&] { setPlainValue (idleGain, 0.5f); }, true },
-    };
-
-    for (const auto& step : steps)
-    {
-        repaints.clear();
-        step.change();
-        display->tick();
-        EXPECT_EQ (repaints.count(), step.repaints ? 1 : 0) << step.what;
-    }
-
-    display->setCachedComponentImage (nullptr);
+    });
 }
 } // namespace
 } // namespace kestrovan

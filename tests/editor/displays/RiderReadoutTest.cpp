@@ -5,6 +5,7 @@
 #include "engine/rider/RiderEngine.h"
 
 #include "support/editor/EditorTestSupport.h"
+#include "support/editor/RepaintSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -66,5 +67,22 @@ INSTANTIATE_TEST_SUITE_P (
                        ReadoutCase { "GainTaken", -5.0f, 0.0f, -6.0f, "-5.0", "0.0", "-6.0", false },
                        ReadoutCase { "NeverMinusZero", -0.04f, -0.04f, 0.06f, "0.0", "0.0", "+0.1", true }),
     [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (RiderReadout, ATickRepaintsOnlyWhenAValueMovesToAnotherTenth)
+{
+    RiderEngine rider;
+    RiderReadout readout (rider);
+    readout.setBounds (0, 0, 312, 76);
+    readout.tick();
+
+    test::expectRepaints (readout, readout, {
+        { "nothing", [] {}, false },
+        { "gain within its tenth", [&] { rider.appliedGainDb = 0.04f; }, false },
+        { "gain to the next tenth", [&] { rider.appliedGainDb = 0.06f; }, true },
+        { "level within its tenth", [&] { rider.vocalLevelDb = -119.96f; }, false },
+        { "level", [&] { rider.vocalLevelDb = -40.0f; }, true },
+        { "target", [&] { rider.effectiveTargetDb = -20.9f; }, true },
+    });
+}
 } // namespace
 } // namespace kestrovan
