@@ -191,6 +191,31 @@ TEST_F (RiderDisplayTest, ClosingDuringAFaderDragFinishesTheDrag)
     expectGesturesAndOneUndoStep (3, false);
 }
 
+TEST_F (RiderDisplayTest, AFlatDisplaySetsNumbersOnItsLine)
+{
+    // 50 px high: the meter and the fader have no height, both on the line y 44.
+    content.setSize (402, 50);
+    display->setBounds (content.getLocalBounds());
+    ASSERT_EQ (display->getFaderArea().getHeight(), 0.0f);
+
+    const struct
+    {
+        juce::Point<float> at;
+        const char* parameter;
+        float value;
+    } presses[] = { { { 264.0f, 30.0f }, riderGain, 12.0f },
+                    { { 264.0f, 44.0f }, riderGain, 0.0f },
+                    { { 264.0f, 48.0f }, riderGain, -12.0f },
+                    { { 86.0f, 44.0f }, target, -42.0f },
+                    { { 86.0f, 40.0f }, target, 0.0f } };
+
+    for (const auto& press : presses)
+    {
+        mouse->click (press.at);
+        EXPECT_EQ (plainValue (press.parameter), press.value) << press.at.toString();
+    }
+}
+
 TEST_F (RiderDisplayTest, ATickRepaintsOnlyWhenWhatItShowsMoved)
 {
     auto& rider = processor.rider;
