@@ -1,11 +1,15 @@
 // Cost of opening the editor and of a full interface rebuild (a skin or language change), beside
-// the cost of constructing the processor alone; and one idle tick of the editor's 33 ms timer,
-// which must stay far below a frame. Message thread. The background is rendered on a worker:
-// openEditorUntilBackground is the time until its image has arrived, mostly spent waiting.
+// the cost of constructing the processor alone; and one tick of the editor's 33 ms timer, idle and
+// while audio runs, which must stay far below a frame. Message thread. The background is rendered
+// on a worker: openEditorUntilBackground is the time until its image has arrived, mostly spent
+// waiting.
 #include "editor/shell/KestrovanAudioProcessorEditor.h"
 #include "editor/look/Skins.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
 
 namespace juce
 {
@@ -123,4 +127,38 @@ void idleTick (benchmark::State& state)
         editor.timerCallback();
 }
 BENCHMARK (idleTick)->Unit (benchmark::kMicrosecond);
+
+// One tick of the whole editor while audio runs: 33 ms of a tone whose level steps from tick to
+// tick are processed (untimed) before each, so the meters, the rider display, the readout, the
+// history and the activity lamps all have something new to show.
+void tickWhileAudioRuns (benchmark::State& state)
+{
+    constexpr int samplesPerTick = 1584;
+    KestrovanAudioProcessor processor (true);
+    processor.prepareToPlay (48000.0, samplesPerTick);
+    KestrovanAudioProcessorEditor editor (processor);
+    editor.stopTimer();
+    juce::AudioBuffer<float> block (2, samplesPerTick);
+    juce::MidiBuffer midi;
+    int tick = 0;
+
+    for (int i = 0; i < 12; ++i)
+        editor.timerCallback();
+
+    for (auto _ : state)
+    {
+        const float level = std::pow (10.0f, (-40.0f + 5.0f * (float) (tick++ % 7)) / 20.0f);
+
+        for (int i = 0; i < samplesPerTick; ++i)
+            block.setSample (0, i, level * std::sin (0.0288f * (float) i));
+
+        block.copyFrom (1, 0, block, 0, 0, samplesPerTick);
+        processor.processBlock (block, midi);
+
+        const auto start = std::chrono::steady_clock::now();
+        editor.timerCallback();
+        state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK (tickWhileAudioRuns)->UseManualTime()->Unit (benchmark::kMicrosecond);
 } // namespace

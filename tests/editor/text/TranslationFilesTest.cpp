@@ -81,8 +81,13 @@ std::vector<juce::String> findTrLiterals (const juce::String& source)
 
                 if (j < size && text[j] == '"')
                 {
+                    // Adjacent literals are one text, as the compiler joins them.
                     std::string literal;
                     i = readLiteral (j, literal);
+
+                    for (j = skipSpace (i); j < size && text[j] == '"'; j = skipSpace (i))
+                        i = readLiteral (j, literal);
+
                     found.push_back (juce::String (juce::CharPointer_UTF8 (literal.c_str())));
                     continue;
                 }
@@ -114,10 +119,12 @@ TEST (TranslationFiles, ScannerFindsLiteralCallsOnly)
         auto g = tr (
             "On the next line");
         auto h = trim ("x"); auto i = '"'; auto j = tr ("After a quote character");
+        auto k = tr ("Split over "
+                     "two lines");
     )cpp";
 
     const std::vector<juce::String> expected { "Cancel", "Saved: {file}", "Say \"hi\"", "On the next line",
-                                               "After a quote character" };
+                                               "After a quote character", "Split over two lines" };
     EXPECT_EQ (findTrLiterals (source), expected);
 }
 
