@@ -3,21 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <numbers>
 
 namespace kestrovan::test
 {
 namespace
 {
-float toDb (float power)
-{
-    return std::max (-120.0f, 10.0f * std::log10 (std::max (1.0e-12f, power)));
-}
-
-float toGain (float db)
-{
-    return std::pow (10.0f, db * 0.05f);
-}
+float toDb (float power) { return std::max (-120.0f, 10.0f * std::log10 (std::max (1.0e-12f, power))); }
+float toGain (float db) { return std::pow (10.0f, db * 0.05f); }
+int nearest (double x) { return (int) std::lround (x); }
 
 float ratioDb (double part, double whole)
 {
@@ -25,15 +18,7 @@ float ratioDb (double part, double whole)
 }
 
 // Above the top gives the top, below the bottom the bottom.
-float limit (float value, float bottom, float top)
-{
-    return value > top ? top : (value < bottom ? bottom : value);
-}
-
-int nearest (double x)
-{
-    return (int) std::lround (x);
-}
+float limit (float value, float bottom, float top) { return value > top ? top : (value < bottom ? bottom : value); }
 
 float perHop (double hopSeconds, double seconds)
 {
@@ -43,26 +28,6 @@ float perHop (double hopSeconds, double seconds)
 constexpr int idleMode = 0, normalMode = 1, fixedMode = 2;
 } // namespace
 
-void ReferenceRider::HighPass::design (double frequency, double sampleRate)
-{
-    const double w = 2.0 * std::numbers::pi * frequency / sampleRate;
-    const double alpha = std::sin (w) / std::sqrt (2.0);
-    const double a0 = 1.0 + alpha;
-    b0 = (1.0 + std::cos (w)) / 2.0 / a0;
-    b2 = b0;
-    b1 = -(1.0 + std::cos (w)) / a0;
-    a1 = -2.0 * std::cos (w) / a0;
-    a2 = (1.0 - alpha) / a0;
-}
-
-double ReferenceRider::HighPass::run (double x)
-{
-    const double y = b0 * x + z1;
-    z1 = b1 * x - a1 * y + z2;
-    z2 = b2 * x - a2 * y;
-    return y;
-}
-
 void ReferenceRider::setSettings (const Settings& newSettings)
 {
     settings = newSettings;
@@ -70,7 +35,6 @@ void ReferenceRider::setSettings (const Settings& newSettings)
 
 void ReferenceRider::prepare (double sampleRate)
 {
-    rate = sampleRate;
     hopSize = std::max (1, nearest (sampleRate * 0.001));
     hopSeconds = hopSize / sampleRate;
 

@@ -4,6 +4,8 @@
 // finds a rule that either of them gets wrong.
 #pragma once
 
+#include "ReferenceHighPass.h"
+
 namespace kestrovan::test
 {
 class ReferenceRider
@@ -56,27 +58,20 @@ public:
     Guard guard = Guard::none;
 
 private:
-    struct HighPass
-    {
-        double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0, z1 = 0.0, z2 = 0.0;
-        void design (double frequency, double sampleRate);
-        double run (double x);
-    };
-
     void hop();
     void stepGate (float hopDb);
     void computeDesired (float measureDb, float fastDb, bool protection);
     float smooth (float aimDb, int mode, float attackScale, float releaseScale);
 
     Settings settings;
-    double rate = 48000.0, hopSeconds = 0.001;
+    double hopSeconds = 0.001;
     int hopSize = 48, samplesInHop = 0;
     float powerSum = 0.0f;
 
     double c50 = 1.0, c10 = 1.0, c400 = 1.0;
     double level50 = 0.0, level10 = 0.0, musicSlow = 0.0, musicFast = 0.0;
 
-    HighPass hp1200, hp4000;
+    ReferenceHighPass hp1200, hp4000;
     double energyAll = 0.0, energy1200 = 0.0, energy4000 = 0.0;
     double smoothAll = 0.0, smooth1200 = 0.0, smooth4000 = 0.0, bandCoef = 1.0;
     float breathRatioDb = -120.0f, sibilanceRatioDb = -120.0f;

@@ -117,6 +117,27 @@ struct Case
     bool holdCutShort, breath, sibilance;
 };
 
+// The first display value of the rider that the reference does not share, or an empty text.
+juce::String firstDifference (const RiderEngine& rider, const test::ReferenceRider& plain)
+{
+    struct Value { const char* name; float got, want, tolerance; };
+    const Value values[] = {
+        { "gate", (float) (int) rider.gateState.load(), (float) (int) plain.gate, 0.0f },
+        { "protection", (float) (int) rider.protectionState.load(), (float) (int) plain.guard, 0.0f },
+        { "applied gain", rider.appliedGainDb.load(), plain.appliedDb, 1.0e-3f },
+        { "vocal level", rider.vocalLevelDb.load(), plain.vocalDb, 1.0e-3f },
+        { "music level", rider.musicLevelDb.load(), plain.musicDb, 1.0e-3f },
+        { "music offset", rider.musicOffsetDb.load(), plain.musicOffsetDb, 1.0e-3f },
+        { "effective target", rider.effectiveTargetDb.load(), plain.effectiveTargetDb, 1.0e-3f },
+    };
+
+    for (const auto& v : values)
+        if (! (std::abs (v.got - v.want) <= v.tolerance))
+            return juce::String (v.name) + " " + juce::String (v.got) + " instead of " + juce::String (v.want);
+
+    return {};
+}
+
 std::unique_ptr<KestrovanAudioProcessor> makeProcessor (const Case& c)
 {
     auto processor = std::make_unique<KestrovanAudioProcessor> (false);
@@ -227,22 +248,8 @@ TEST (RiderReference, ProcessorMatchesThePlainRiderSampleBySample)
             breath = breath || rider.protectionState.load() == Protection::breath;
             sibilance = sibilance || rider.protectionState.load() == Protection::sibilance;
 
-            const auto near = [] (float a, float b) { return std::abs (a - b) <= 1.0e-3f; };
-            const juce::String at = " at " + juce::String (start / c.rate, 4) + " s";
-
-            if ((int) gate != (int) plain.gate)
-                difference = "gate " + juce::String ((int) gate) + " instead of " + juce::String ((int) plain.gate) + at;
-            else if ((int) rider.protectionState.load() != (int) plain.guard)
-                difference = "protection " + juce::String ((int) rider.protectionState.load()) + " instead of "
-                             + juce::String ((int) plain.guard) + at;
-            else if (! near (rider.appliedGainDb.load(), plain.appliedDb) || ! near (rider.vocalLevelDb.load(), plain.vocalDb)
-                     || ! near (rider.musicOffsetDb.load(), plain.musicOffsetDb)
-                     || ! near (rider.effectiveTargetDb.load(), plain.effectiveTargetDb)
-                     || ! near (rider.musicLevelDb.load(), plain.musicDb))
-                difference = "gain " + juce::String (rider.appliedGainDb.load()) + " instead of " + juce::String (plain.appliedDb)
-                             + ", level " + juce::String (rider.vocalLevelDb.load()) + " / " + juce::String (plain.vocalDb)
-                             + ", music offset " + juce::String (rider.musicOffsetDb.load()) + " / " + juce::String (plain.musicOffsetDb)
-                             + ", target " + juce::String (rider.effectiveTargetDb.load()) + " / " + juce::String (plain.effectiveTargetDb) + at;
+            if (const auto what = firstDifference (rider, plain); what.isNotEmpty())
+                difference = what + " at " + juce::String (start / c.rate, 4) + " s";
 
             for (int channel = 0; channel < c.mainChannels && difference.isEmpty(); ++channel)
                 for (int s = 0; s < n && difference.isEmpty(); ++s)
