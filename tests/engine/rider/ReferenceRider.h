@@ -1,7 +1,7 @@
-// The rider written out again in its plainest form: every detector steps once per sample, every
-// decision is made in one function per hop, in the order the algorithm is described, with no
-// folding, caching or buffering. It shares no code with the engine, so that comparing the two
-// finds a rule that either of them gets wrong.
+// The rider written out again in its plainest form: every detector steps once per sample and
+// every decision is made in one function per hop, in the rider's own order, with no folding,
+// caching or buffering. It shares no code with the engine, so that comparing the two finds a
+// rule that either of them gets wrong.
 #pragma once
 
 #include "ReferenceHighPass.h"
