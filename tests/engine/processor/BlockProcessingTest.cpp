@@ -317,9 +317,8 @@ TEST (BlockProcessing, BadInputGivesFiniteOutput)
 
 TEST (BlockProcessing, OneSidedLiveInputIsCopiedToTheSilentChannel)
 {
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
-    KestrovanAudioProcessor processor (true);
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    auto standalone = test::makeStandaloneProcessor();
+    auto& processor = *standalone;
     setParameter (processor, "bypass", 1.0f); // compare dry signals
     prepare (processor, 48000.0);
 
