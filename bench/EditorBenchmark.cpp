@@ -5,13 +5,9 @@
 #include "editor/shell/KestrovanAudioProcessorEditor.h"
 #include "editor/look/Skins.h"
 
-#include <benchmark/benchmark.h>
+#include "BenchMessages.h"
 
-namespace juce
-{
-// The framework's own step of its message loop (Linux and Windows).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
+#include <benchmark/benchmark.h>
 
 namespace
 {
