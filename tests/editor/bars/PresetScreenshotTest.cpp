@@ -35,17 +35,18 @@ protected:
         return editor;
     }
 
-    // The editor with every window of the dialogs drawn over it where it lies on the screen.
+    // The editor with the open menu or dialog drawn over it where it lies on the screen.
     static juce::Image snapshot (test::TestEditor& editor)
     {
         auto image = test::render (editor, juce::Colours::black);
+        juce::Graphics g (image);
 
-        if (auto* alert = test::findModalAlert())
-        {
-            juce::Graphics g (image);
-            const auto at = alert->getScreenPosition() - editor.getScreenPosition();
-            g.drawImageAt (alert->createComponentSnapshot (alert->getLocalBounds()), at.x, at.y);
-        }
+        for (auto* window : { test::findTopMenuWindow(), static_cast<juce::Component*> (test::findModalAlert()) })
+            if (window != nullptr)
+            {
+                const auto at = window->getScreenPosition() - editor.getScreenPosition();
+                g.drawImageAt (window->createComponentSnapshot (window->getLocalBounds()), at.x, at.y);
+            }
 
         return image;
     }
@@ -84,6 +85,19 @@ TEST_F (PresetScreenshot, StandalonePanelHidden)
     const auto image = snapshot (*editor);
     expectFilled (image);
     test::saveArtefact (image, "presets-standalone-panel-hidden");
+}
+
+TEST_F (PresetScreenshot, PresetMenuOpen)
+{
+    auto editor = openEditor (false, true);
+    auto* bar = test::findChild<HeaderBar> (editor->getCanvas());
+    dynamic_cast<juce::Button&> (child (*bar, "Preset")).triggerClick();
+    test::runPendingMessages();
+    ASSERT_NE (test::findTopMenuWindow(), nullptr);
+
+    const auto image = snapshot (*editor);
+    expectFilled (image);
+    test::saveArtefact (image, "presets-menu-open");
 }
 
 TEST_F (PresetScreenshot, SaveDialogOpen)
