@@ -91,6 +91,13 @@ juce::Component& BarsTest::child (juce::Component& parent, const juce::String& t
     return parent;
 }
 
+void BarsTest::focusWindow (juce::Component& topLevel)
+{
+    auto* peer = topLevel.getPeer();
+    ASSERT_NE (peer, nullptr);
+    peer->grabFocus();
+}
+
 bool BarsTest::answerAlert (const juce::String& buttonText)
 {
     auto* alert = findModalAlert();

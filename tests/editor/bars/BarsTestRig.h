@@ -40,6 +40,11 @@ protected:
     // The child of `parent` whose name or accessible title is `text`, else the button showing it.
     static juce::Component& child (juce::Component& parent, const juce::String& text);
 
+    // Gives the window of `topLevel` the keyboard focus, as a window manager does when the user
+    // clicks a window. A bare X server has none, and the framework closes a popup menu at once
+    // while no window of the process has ever had the focus.
+    static void focusWindow (juce::Component& topLevel);
+
     // Answers the modal alert with the button showing `buttonText`; false when there is none.
     static bool answerAlert (const juce::String& buttonText);
 

@@ -117,6 +117,7 @@ protected:
         bar->setLookAndFeel (lookAndFeel.get());
         bar->setBounds (0, 0, 1392, 60);
         window = std::make_unique<test::TestWindow> (*bar);
+        focusWindow (*bar);
     }
 
     // Opens the menu with a click on the preset name; the texts of its entries.

@@ -7,6 +7,7 @@
 
 #include "BarsTestRig.h"
 #include "support/editor/ArtefactImage.h"
+#include "support/editor/UiDriver.h"
 
 namespace kestrovan
 {
@@ -90,9 +91,10 @@ TEST_F (PresetScreenshot, StandalonePanelHidden)
 TEST_F (PresetScreenshot, PresetMenuOpen)
 {
     auto editor = openEditor (false, true);
-    auto* bar = test::findChild<HeaderBar> (editor->getCanvas());
-    dynamic_cast<juce::Button&> (child (*bar, "Preset")).triggerClick();
-    test::runPendingMessages();
+    test::MouseDriver mouse (*editor);
+    focusWindow (*editor);
+    auto& presetButton = child (*test::findChild<HeaderBar> (editor->getCanvas()), "Preset");
+    mouse.click (editor->getLocalPoint (&presetButton, presetButton.getLocalBounds().getCentre().toFloat()));
     ASSERT_NE (test::findTopMenuWindow(), nullptr);
 
     const auto image = snapshot (*editor);
