@@ -115,4 +115,14 @@ bool BarsTest::answerAlert (const juce::String& buttonText)
 
     return false;
 }
+
+HeaderBar& HeaderBarRig::openBar()
+{
+    makeProcessor();
+    bar = std::make_unique<HeaderBar> (*processor);
+    bar->setLookAndFeel (lookAndFeel.get());
+    bar->setBounds (0, 0, 1392, 60);
+    window = std::make_unique<TestWindow> (*bar);
+    return *bar;
+}
 } // namespace kestrovan::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/bars/HeaderBar.h"
 #include "editor/look/CustomLookAndFeel.h"
 #include "editor/look/UiSettings.h"
 #include "engine/processor/KestrovanAudioProcessor.h"
@@ -54,5 +55,19 @@ protected:
     std::shared_ptr<UiSettings> settings;
     std::unique_ptr<CustomLookAndFeel> lookAndFeel;
     std::unique_ptr<KestrovanAudioProcessor> processor;
+};
+
+// A header bar on the processor, at its size on the editor's canvas, in a window.
+class HeaderBarRig : public BarsTest
+{
+protected:
+    // Makes the processor now, so that preset files written before are listed, and the bar.
+    HeaderBar& openBar();
+
+    juce::Component& part (const juce::String& text) { return child (*bar, text); }
+    void click (const juce::String& text) { window->click (part (text)); }
+
+    std::unique_ptr<HeaderBar> bar;
+    std::unique_ptr<TestWindow> window;
 };
 } // namespace kestrovan::test

@@ -17,24 +17,10 @@ using R = juce::Rectangle<int>;
 const juce::String bypassName = "Bypass: compare with the original sound";
 const juce::String favouriteName = "Add this preset to your favourites";
 
-class HeaderBarTest : public test::BarsTest
+class HeaderBarTest : public test::HeaderBarRig
 {
 protected:
-    // The processor (made now, so that preset files written before are listed) and the bar at its
-    // size on the canvas, in a window.
-    HeaderBar& open()
-    {
-        makeProcessor();
-        bar = std::make_unique<HeaderBar> (*processor);
-        bar->setLookAndFeel (lookAndFeel.get());
-        bar->setBounds (0, 0, 1392, 60);
-        window = std::make_unique<test::TestWindow> (*bar);
-        return *bar;
-    }
-
-    juce::Component& part (const juce::String& text) { return child (*bar, text); }
     juce::TextButton& textButton (const juce::String& text) { return dynamic_cast<juce::TextButton&> (part (text)); }
-    void click (const juce::String& text) { window->click (part (text)); }
 
     juce::Component& led (int which)
     {
@@ -47,14 +33,11 @@ protected:
         ADD_FAILURE() << "no LED " << which;
         return *bar;
     }
-
-    std::unique_ptr<HeaderBar> bar;
-    std::unique_ptr<test::TestWindow> window;
 };
 
 TEST_F (HeaderBarTest, PartsLieAtTheirPlacesOnTheCanvasBarAndThePillIsPaintedBehindThePresetField)
 {
-    open();
+    openBar();
     struct Part { const char* name; R bounds; };
 
     for (const auto& p : { Part { "Show or hide the preset panel", R (12, 12, 36, 36) },
@@ -88,7 +71,7 @@ TEST_F (HeaderBarTest, PartsLieAtTheirPlacesOnTheCanvasBarAndThePillIsPaintedBeh
 
 TEST_F (HeaderBarTest, NameAndModifiedMarkerFollowThePresetManager)
 {
-    open();
+    openBar();
     const auto popLead = indexOf ("Pop Lead");
     ASSERT_GT (popLead, 0);
 
@@ -125,7 +108,7 @@ TEST_F (HeaderBarTest, PreviousAndNextWrapAroundTheWholeList)
 {
     writeUserPreset ("Alpha.kvpreset", "Alpha", -20.0f);
     writeUserPreset ("Beta.kvpreset", "Beta", -22.0f);
-    open();
+    openBar();
     const auto last = presets().getNumPresets() - 1;
     ASSERT_EQ (presets().getPresetName (last), juce::String ("Beta"));
 
@@ -148,7 +131,7 @@ TEST_F (HeaderBarTest, PreviousAndNextWrapAroundTheWholeList)
 
 TEST_F (HeaderBarTest, CompareTextsSwapAndCopyFillsTheOtherSide)
 {
-    open();
+    openBar();
     setTarget (-30.0f);
     click ("A > B"); // B now holds -30
     setTarget (-10.0f);
@@ -169,7 +152,7 @@ TEST_F (HeaderBarTest, CompareTextsSwapAndCopyFillsTheOtherSide)
 
 TEST_F (HeaderBarTest, UndoAndRedoAreEnabledOnlyWhenThereIsSomethingToUndoOrRedo)
 {
-    open();
+    openBar();
     const auto settingsNow = [this] {
         std::vector<float> values;
         for (const auto& v : presets().captureValues())
@@ -200,7 +183,7 @@ TEST_F (HeaderBarTest, UndoAndRedoAreEnabledOnlyWhenThereIsSomethingToUndoOrRedo
 
 TEST_F (HeaderBarTest, LedsShowTheLouderChannelFromMinus60ToMinus12Dbfs)
 {
-    open();
+    openBar();
     struct Case { float in0, in1, out0, out1; float inLevel, outLevel; };
     const auto dbfs = [] (float db) { return juce::Decibels::decibelsToGain (db); };
 
@@ -230,7 +213,7 @@ TEST_F (HeaderBarTest, LedsShowTheLouderChannelFromMinus60ToMinus12Dbfs)
 
 TEST_F (HeaderBarTest, BypassSetByTheHostTurnsTheButtonRedOnTheNextTick)
 {
-    open();
+    openBar();
     auto& bypass = dynamic_cast<IconButton&> (part (bypassName));
     const auto redPixels = [&bypass] {
         return test::countPixels (test::render (bypass, juce::Colours::black),
@@ -256,7 +239,7 @@ TEST_F (HeaderBarTest, BypassSetByTheHostTurnsTheButtonRedOnTheNextTick)
 
 TEST_F (HeaderBarTest, FavouriteTogglesThePlainNameAndItsTooltipSaysWhatAClickWillDo)
 {
-    open();
+    openBar();
     presets().loadPreset (indexOf ("Pop Lead"));
     setTarget (-31.0f); // modified: the marker is not part of the name
 
@@ -278,7 +261,7 @@ TEST_F (HeaderBarTest, FavouriteTogglesThePlainNameAndItsTooltipSaysWhatAClickWi
 
 TEST_F (HeaderBarTest, ClickedButtonsLeaveTheFocusSoReturnDoesNotRepeatThem)
 {
-    open();
+    openBar();
 
     struct Case { const char* button; std::function<int()> state; };
 

@@ -107,23 +107,18 @@ TEST (PresetMenu, PresetIdsNeverMeetTheActionsOnALongList)
     EXPECT_EQ (presetItems, (int) presets.size());
 }
 
-class PresetMenuWindow : public test::BarsTest
+class PresetMenuWindow : public test::HeaderBarRig
 {
 protected:
     void open()
     {
-        makeProcessor();
-        bar = std::make_unique<HeaderBar> (*processor);
-        bar->setLookAndFeel (lookAndFeel.get());
-        bar->setBounds (0, 0, 1392, 60);
-        window = std::make_unique<test::TestWindow> (*bar);
-        focusWindow (*bar);
+        focusWindow (openBar());
     }
 
     // Opens the menu with a click on the preset name; the texts of its entries.
     std::vector<juce::String> openMenu()
     {
-        window->click (child (*bar, "Preset"));
+        click ("Preset");
         std::vector<juce::String> texts;
 
         if (auto* menu = test::findTopMenuWindow())
@@ -132,9 +127,6 @@ protected:
 
         return texts;
     }
-
-    std::unique_ptr<HeaderBar> bar;
-    std::unique_ptr<test::TestWindow> window;
 };
 
 TEST_F (PresetMenuWindow, ChoosingAnEntryLoadsRescansOrOpensTheSaveDialog)

@@ -10,22 +10,13 @@ namespace
 {
 const juce::String saveName = "Save the current settings as a user preset";
 
-class PresetSaveDialogTest : public test::BarsTest
+class PresetSaveDialogTest : public test::HeaderBarRig
 {
 protected:
-    void open()
-    {
-        makeProcessor();
-        bar = std::make_unique<HeaderBar> (*processor);
-        bar->setLookAndFeel (lookAndFeel.get());
-        bar->setBounds (0, 0, 1392, 60);
-        window = std::make_unique<test::TestWindow> (*bar);
-    }
-
     // Clicks the save button; the dialog it opens.
     juce::AlertWindow* openDialog()
     {
-        window->click (child (*bar, saveName));
+        click (saveName);
         test::runPendingMessages();
         return test::findModalAlert();
     }
@@ -36,15 +27,12 @@ protected:
         static_cast<juce::Component&> (alert).keyPressed (juce::KeyPress (key));
         test::runPendingMessages();
     }
-
-    std::unique_ptr<HeaderBar> bar;
-    std::unique_ptr<test::TestWindow> window;
 };
 
 TEST_F (PresetSaveDialogTest, ProposesACopyOfABuiltInPresetAndAUserPresetsOwnName)
 {
     writeUserPreset ("Mine.kvpreset", "Mine", -20.0f);
-    open();
+    openBar();
 
     struct Case { std::function<void()> select; const char* proposed; };
 
@@ -96,7 +84,7 @@ TEST_F (PresetSaveDialogTest, SavesAsksBeforeReplacingAndExplainsWhatWentWrong)
         writeUserPreset ("Mine.kvpreset", "Mine", -20.0f);
 
         if (processor == nullptr)
-            open();
+            openBar();
 
         presets().scanUserPresets();
         presets().loadPreset (indexOf ("Pop Lead"));
@@ -137,7 +125,7 @@ TEST_F (PresetSaveDialogTest, SavesAsksBeforeReplacingAndExplainsWhatWentWrong)
 
 TEST_F (PresetSaveDialogTest, AFailedSaveShowsTheReasonAndChangesNothing)
 {
-    open();
+    openBar();
     // A file where the preset folder should be: the folder cannot be made.
     presetFolder().getParentDirectory().createDirectory();
     ASSERT_TRUE (presetFolder().replaceWithText ("not a folder"));
@@ -162,7 +150,7 @@ TEST_F (PresetSaveDialogTest, AFailedSaveShowsTheReasonAndChangesNothing)
 
 TEST_F (PresetSaveDialogTest, AnswerArrivingAfterTheBarIsGoneDoesNothing)
 {
-    open();
+    openBar();
     auto* dialog = openDialog();
     ASSERT_NE (dialog, nullptr);
 
