@@ -281,5 +281,33 @@ TEST_F (HeaderBarTest, ClickedButtonsLeaveTheFocusSoReturnDoesNotRepeatThem)
         EXPECT_EQ (c.state(), before) << c.button << " clicked again by Return (after the click: " << afterClick << ")";
     }
 }
+TEST_F (HeaderBarTest, PanelSettingsAndGuideButtonsCallTheirCallbacksWhenSet)
+{
+    openBar();
+    juce::Component* settingsAnchor = nullptr;
+    int panelToggles = 0, guidesShown = 0;
+
+    struct Case { const char* button; bool set; int panel, guide; bool anchored; };
+
+    for (const auto& c : { Case { "Show or hide the preset panel", false, 0, 0, false },
+                           Case { "Settings", false, 0, 0, false },
+                           Case { "User guide", false, 0, 0, false },
+                           Case { "Show or hide the preset panel", true, 1, 0, false },
+                           Case { "Settings", true, 1, 0, true },
+                           Case { "User guide", true, 1, 1, true } })
+    {
+        if (c.set)
+        {
+            bar->onShowSettings = [&] (juce::Component* anchor) { settingsAnchor = anchor; };
+            bar->onTogglePresetPanel = [&] { ++panelToggles; };
+            bar->onShowUserGuide = [&] { ++guidesShown; };
+        }
+
+        click (c.button);
+        EXPECT_EQ (panelToggles, c.panel) << c.button;
+        EXPECT_EQ (guidesShown, c.guide) << c.button;
+        EXPECT_EQ (settingsAnchor, c.anchored ? &part ("Settings") : nullptr) << c.button;
+    }
+}
 } // namespace
 } // namespace kestrovan
