@@ -6,16 +6,12 @@
 #include "editor/shell/KestrovanAudioProcessorEditor.h"
 #include "editor/look/Skins.h"
 
+#include "BenchMessages.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
-
-namespace juce
-{
-// The framework's own step of its message loop (Linux and Windows).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace
 {

@@ -170,6 +170,8 @@ void PresetManager::replaceUserPresets (std::vector<Preset> userPresets)
     for (auto& preset : userPresets)
         presets.push_back (std::move (preset));
 
+    ++listGeneration;
+
     if (oldIndex < builtInCount)
         return;
 
