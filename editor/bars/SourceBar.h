@@ -45,6 +45,10 @@ public:
     // Starts a recording into the recordings folder, or stops the running one.
     void toggleRecording();
 
+    // The loaded file's waveform has been read to its end (it is read on a thread of its own and
+    // drawn as far as it goes meanwhile).
+    bool isWaveformComplete() const;
+
     void tick() override;
 
     void mouseDown (const juce::MouseEvent&) override;

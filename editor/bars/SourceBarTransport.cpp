@@ -119,6 +119,11 @@ bool SourceBar::openFile (const juce::File& file)
     return true;
 }
 
+bool SourceBar::isWaveformComplete() const
+{
+    return hasPlayer() && player->hasFile() && thumbnail->isFullyLoaded();
+}
+
 bool SourceBar::canOpen (const juce::File& file) const
 {
     return hasPlayer() && readsExtension (file.getFileExtension());

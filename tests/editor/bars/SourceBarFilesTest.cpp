@@ -94,7 +94,7 @@ TEST_F (SourceBarFiles, AFileOpenedInTheDialogIsPlayedAndItsWaveformDrawn)
     EXPECT_FALSE (button ("Live input").getToggleState());
 
     // The waveform is read on the thumbnail's own thread.
-    ASSERT_TRUE (test::runMessagesUntil ([this] { return SourceBarTestAccess::waveformComplete (*bar); }, 20000));
+    ASSERT_TRUE (test::runMessagesUntil ([this] { return bar->isWaveformComplete(); }, 20000));
     bar->tick();
 
     // Half played: the tone is drawn in the accent colour left of the playhead, dimmed right of it.

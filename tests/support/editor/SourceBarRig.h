@@ -24,7 +24,6 @@ struct SourceBarTestAccess
     static juce::Rectangle<int> deviceArea (const SourceBar& bar) { return bar.deviceArea; }
     static juce::String liveHint (const SourceBar& bar) { return bar.getLiveHint(); }
     static bool showsPause (const SourceBar& bar) { return bar.playingShown; }
-    static bool waveformComplete (const SourceBar& bar) { return bar.thumbnail->isFullyLoaded(); }
     static float newestLivePeak (const SourceBar& bar);
 };
 
