@@ -9,7 +9,6 @@ namespace kestrovan
 {
 namespace
 {
-const char* const micName = "Microphone on or off. Use headphones: speakers feed back into the microphone";
 const char* const noInput = "No input is active: open Audio Settings and turn one on";
 const char* const micOff = "The microphone is off: click the microphone button";
 
@@ -49,8 +48,8 @@ TEST_P (SourceBarDevice, NamesTheDeviceAndSaysWhyTheLiveStripMayStayFlat)
 
     EXPECT_EQ (SourceBarTestAccess::device (*bar), c.text);
     EXPECT_EQ (SourceBarTestAccess::liveHint (*bar), c.hint);
-    EXPECT_EQ (button (micName).isVisible(), c.wrapper);
-    EXPECT_EQ (iconButton (micName).isActive(), c.microphoneSetting);
+    EXPECT_EQ (button (test::barButton::microphone).isVisible(), c.wrapper);
+    EXPECT_EQ (iconButton (test::barButton::microphone).isActive(), c.microphoneSetting);
 
     // The stored setting decides whether the device input is muted.
     if (wrapper != nullptr)
@@ -88,21 +87,21 @@ TEST_F (SourceBarWrapper, TheMicrophoneFollowsItsButtonAndTheFrameworksMuteWithi
     ASSERT_FALSE (wrapper.muted);
 
     // Clicked: the device input is muted at once; the button and the setting follow on the tick.
-    click (micName);
+    click (test::barButton::microphone);
     EXPECT_TRUE (wrapper.muted);
     bar->tick();
-    EXPECT_FALSE (iconButton (micName).isActive());
+    EXPECT_FALSE (iconButton (test::barButton::microphone).isActive());
     EXPECT_FALSE (UiSettings::getShared()->isMicrophoneOn());
     EXPECT_EQ (SourceBarTestAccess::liveHint (*bar), micOff);
 
     // Unmuted in the framework's own settings dialog.
     wrapper.muted = false;
     bar->tick();
-    EXPECT_TRUE (iconButton (micName).isActive());
+    EXPECT_TRUE (iconButton (test::barButton::microphone).isActive());
     EXPECT_TRUE (UiSettings::getShared()->isMicrophoneOn());
     EXPECT_EQ (SourceBarTestAccess::liveHint (*bar), "");
 
-    click ("Audio Settings");
+    click (test::barButton::audioSettings);
     EXPECT_EQ (wrapper.settingsDialogsShown, 1);
 }
 

@@ -12,7 +12,6 @@ namespace kestrovan
 {
 namespace
 {
-const char* const exportName = "Export: render the file through the current settings into a new WAV file";
 
 class SourceBarExport : public test::SourceBarRig
 {
@@ -61,7 +60,7 @@ TEST_F (SourceBarExport, RendersTheFileThroughTheLiveSettingsIntoTheChosenFile)
     test::setParameter (*processor, "target", -30.0f);
     test::setParameter (*processor, "bypass", 1.0f);
 
-    click (exportName);
+    click (test::barButton::exportFile);
     const auto proposed = test::proposedFile();
     EXPECT_EQ (proposed, temp.folder.getChildFile ("take (KESTROVAN).wav"));
     test::answerFileDialog (proposed);
@@ -108,7 +107,7 @@ TEST_P (ExportNames, AForcedNameThatExistsIsAskedAboutAndTheSourceIsNeverOverwri
     if (c.destinationExists)
         mix.replaceWithText ("an earlier mix");
 
-    click (exportName);
+    click (test::barButton::exportFile);
     test::answerFileDialog (temp.folder.getChildFile (c.chosen));
 
     if (c.answer >= 0)
@@ -153,13 +152,13 @@ TEST_F (SourceBarExport, ASecondClickCancelsAndLeavesNoPartFile)
     test::writeWav (longSource, 48000.0, test::constantChannels (1, 48000 * 180, 0.1f), 16);
     ASSERT_TRUE (bar->openFile (longSource));
 
-    click (exportName);
+    click (test::barButton::exportFile);
     const auto destination = test::proposedFile();
     test::answerFileDialog (destination);
     ASSERT_TRUE (renderer.isThreadRunning());
     ASSERT_TRUE (test::runMessagesUntil ([this] { return renderer.getProgress() > 0.0f; }, 20000));
 
-    click (exportName);
+    click (test::barButton::exportFile);
     EXPECT_EQ (test::findFileDialog(), nullptr);
     ASSERT_TRUE (waitForResult());
     EXPECT_LT (renderer.getProgress(), 1.0f);
@@ -176,14 +175,14 @@ class SourceBarExportWithoutFile : public test::SourceBarRig
 
 TEST_F (SourceBarExportWithoutFile, AlertsThatAFileIsNeededAndACancelledDialogDoesNothing)
 {
-    click (exportName);
+    click (test::barButton::exportFile);
     EXPECT_EQ (test::alertText(),
                "Export. Open an audio file first. The export renders that file through the current settings.");
     test::dismissAlert();
 
     prepare();
     ASSERT_TRUE (bar->openFile (makeToneFile ("take.wav", 1.0)));
-    click (exportName);
+    click (test::barButton::exportFile);
     test::cancelFileDialog();
     EXPECT_FALSE (renderer.isThreadRunning());
     EXPECT_EQ (SourceBarTestAccess::status (*bar), "");
@@ -213,7 +212,7 @@ TEST_F (SourceBarInEditor, AnExportsResultReachesTheBarThatReplacedTheOneThatSta
 
     juce::Component* exportButton = nullptr;
     for (auto* child : first->getChildren())
-        if (child->getName() == exportName)
+        if (child->getName() == test::barButton::exportFile)
             exportButton = child;
     ASSERT_NE (exportButton, nullptr);
 

@@ -55,7 +55,7 @@ TEST_F (SourceBarFiles, ABrokenFileShowsThePlayersReasonAndLeavesFileAndSourceAs
     prepare();
     const auto good = makeToneFile ("good.wav", 1.0);
     ASSERT_TRUE (bar->openFile (good));
-    click ("Live input");
+    click (test::barButton::live);
 
     const auto text = temp.folder.getChildFile ("notes.wav");
     text.replaceWithText ("not audio");
@@ -84,14 +84,14 @@ TEST_F (SourceBarFiles, AFileOpenedInTheDialogIsPlayedAndItsWaveformDrawn)
     prepare();
     const auto file = makeToneFile ("vocal take.wav", 2.0);
 
-    click ("Open an audio file (or drag one onto the window)");
+    click (test::barButton::open);
     test::answerFileDialog (file);
 
     EXPECT_EQ (processor->filePlayer->getFile(), file);
     EXPECT_EQ (processor->inputSource.load(), Source::audioFile);
     EXPECT_TRUE (processor->filePlayer->isPlaying());
-    EXPECT_TRUE (button ("Audio file").getToggleState());
-    EXPECT_FALSE (button ("Live input").getToggleState());
+    EXPECT_TRUE (button (test::barButton::file).getToggleState());
+    EXPECT_FALSE (button (test::barButton::live).getToggleState());
 
     // The waveform is read on the thumbnail's own thread.
     ASSERT_TRUE (test::runMessagesUntil ([this] { return bar->isWaveformComplete(); }, 20000));

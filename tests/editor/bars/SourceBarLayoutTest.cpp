@@ -58,33 +58,27 @@ TEST_P (SourceBarLayout, CutsItsPartsFromBothEnds)
     EXPECT_EQ (SourceBarTestAccess::deviceArea (*bar), c.device);
 }
 
-const char* const mic = "Microphone on or off. Use headphones: speakers feed back into the microphone";
-const char* const open = "Open an audio file (or drag one onto the window)";
-const char* const play = "Play / pause (Space)";
-const char* const stop = "Stop and return to the start";
-const char* const loop = "Loop the file";
-const char* const rec = "Record (R): what you hear goes straight into a new file in Music/KESTROVAN";
-const char* const exp = "Export: render the file through the current settings into a new WAV file";
+namespace b = test::barButton;
 
 INSTANTIATE_TEST_SUITE_P (
     SourceBar, SourceBarLayout,
     ::testing::Values (
         LayoutCase { "WithMicrophone", true, 1392,
-                     { { "Live input", { 12, 7, 86, 30 } }, { "Audio file", { 98, 7, 86, 30 } }, { mic, { 190, 7, 30, 30 } },
-                       { open, { 228, 7, 30, 30 } }, { play, { 263, 7, 30, 30 } }, { stop, { 298, 7, 30, 30 } },
-                       { loop, { 333, 7, 30, 30 } }, { rec, { 368, 7, 30, 30 } }, { exp, { 966, 7, 30, 30 } },
-                       { "Audio Settings", { 1252, 7, 128, 30 } } },
+                     { { b::live, { 12, 7, 86, 30 } }, { b::file, { 98, 7, 86, 30 } }, { b::microphone, { 190, 7, 30, 30 } },
+                       { b::open, { 228, 7, 30, 30 } }, { b::play, { 263, 7, 30, 30 } }, { b::stop, { 298, 7, 30, 30 } },
+                       { b::loop, { 333, 7, 30, 30 } }, { b::record, { 368, 7, 30, 30 } }, { b::exportFile, { 966, 7, 30, 30 } },
+                       { b::audioSettings, { 1252, 7, 128, 30 } } },
                      { 409, 7, 547, 30 }, { 1004, 7, 240, 30 } },
         LayoutCase { "WithoutMicrophone", false, 1392,
-                     { { "Live input", { 12, 7, 86, 30 } }, { "Audio file", { 98, 7, 86, 30 } }, { open, { 190, 7, 30, 30 } },
-                       { play, { 225, 7, 30, 30 } }, { stop, { 260, 7, 30, 30 } }, { loop, { 295, 7, 30, 30 } },
-                       { rec, { 330, 7, 30, 30 } }, { exp, { 966, 7, 30, 30 } }, { "Audio Settings", { 1252, 7, 128, 30 } } },
+                     { { b::live, { 12, 7, 86, 30 } }, { b::file, { 98, 7, 86, 30 } }, { b::open, { 190, 7, 30, 30 } },
+                       { b::play, { 225, 7, 30, 30 } }, { b::stop, { 260, 7, 30, 30 } }, { b::loop, { 295, 7, 30, 30 } },
+                       { b::record, { 330, 7, 30, 30 } }, { b::exportFile, { 966, 7, 30, 30 } }, { b::audioSettings, { 1252, 7, 128, 30 } } },
                      { 371, 7, 585, 30 }, { 1004, 7, 240, 30 } },
         // Each cut takes only what is left: nothing is negative and the waveform has no room.
         LayoutCase { "Narrow", false, 300,
-                     { { "Live input", { 12, 7, 86, 30 } }, { "Audio file", { 98, 7, 86, 30 } }, { open, { 190, 7, 30, 30 } },
-                       { play, { 225, 7, 30, 30 } }, { stop, { 260, 7, 28, 30 } }, { loop, { 288, 7, 0, 30 } },
-                       { rec, { 288, 7, 0, 30 } }, { exp, { 288, 7, 0, 30 } }, { "Audio Settings", { 288, 7, 0, 30 } } },
+                     { { b::live, { 12, 7, 86, 30 } }, { b::file, { 98, 7, 86, 30 } }, { b::open, { 190, 7, 30, 30 } },
+                       { b::play, { 225, 7, 30, 30 } }, { b::stop, { 260, 7, 28, 30 } }, { b::loop, { 288, 7, 0, 30 } },
+                       { b::record, { 288, 7, 0, 30 } }, { b::exportFile, { 288, 7, 0, 30 } }, { b::audioSettings, { 288, 7, 0, 30 } } },
                      { 288, 7, 0, 30 }, { 288, 7, 0, 30 } }),
     [] (const auto& info) { return std::string (info.param.name); });
 

@@ -20,7 +20,6 @@ namespace
 {
 using Source = KestrovanAudioProcessor::InputSource;
 
-const char* const recordName = "Record (R): what you hear goes straight into a new file in Music/KESTROVAN";
 
 class SourceBarRecording : public test::SourceBarRig
 {
@@ -73,19 +72,19 @@ TEST_P (RecordingFormats, WritesWhatWasProcessedIntoANewFileAndNamesIt)
         bar->setInputSource (Source::audioFile);
     }
 
-    click (recordName);
+    click (test::barButton::record);
     ASSERT_TRUE (processor->recorder->isRecording()) << test::alertText();
     EXPECT_EQ (processor->filePlayer->isPlaying(), c.fileSource);
-    EXPECT_TRUE (iconButton (recordName).isActive());
+    EXPECT_TRUE (iconButton (test::barButton::record).isActive());
     EXPECT_EQ (SourceBarTestAccess::status (*bar), "");
 
     const auto processed = runAudio (80, 0.2f);
     bar->tick();
     EXPECT_GT (pillPixels(), 0);
 
-    click (recordName);
+    click (test::barButton::record);
     EXPECT_FALSE (processor->recorder->isRecording());
-    EXPECT_FALSE (iconButton (recordName).isActive());
+    EXPECT_FALSE (iconButton (test::barButton::record).isActive());
     EXPECT_EQ (pillPixels(), 0);
 
     const auto files = recordings();
@@ -139,30 +138,30 @@ INSTANTIATE_TEST_SUITE_P (SourceBar, RecordingFormats,
 TEST_F (SourceBarRecording, TheButtonBlinksTwoThirdsOnAndANewRecordingGoesOnInTheSamePhase)
 {
     prepare();
-    click (recordName);
+    click (test::barButton::record);
     ASSERT_TRUE (processor->recorder->isRecording());
 
     for (int tick = 1; tick <= 45; ++tick)
     {
         bar->tick();
-        EXPECT_EQ (iconButton (recordName).isActive(), tick % 30 < 20) << tick;
+        EXPECT_EQ (iconButton (test::barButton::record).isActive(), tick % 30 < 20) << tick;
     }
 
-    click (recordName);
+    click (test::barButton::record);
     bar->tick();
-    EXPECT_FALSE (iconButton (recordName).isActive());
+    EXPECT_FALSE (iconButton (test::barButton::record).isActive());
 
     // On at the start, then on from where the last one stopped: tick 46 is 16 in the cycle.
-    click (recordName);
-    EXPECT_TRUE (iconButton (recordName).isActive());
+    click (test::barButton::record);
+    EXPECT_TRUE (iconButton (test::barButton::record).isActive());
 
     for (int tick = 46; tick <= 50; ++tick)
     {
         bar->tick();
-        EXPECT_EQ (iconButton (recordName).isActive(), tick % 30 < 20) << tick;
+        EXPECT_EQ (iconButton (test::barButton::record).isActive(), tick % 30 < 20) << tick;
     }
 
-    click (recordName);
+    click (test::barButton::record);
 }
 
 struct FailureCase
@@ -205,7 +204,7 @@ TEST_P (RecordingFailures, AreAlertedAndLeaveNoFileAndNoPill)
 
     // The framework's wrapper gives the processor a rate even while no device runs.
     prepare (44100.0);
-    click (recordName);
+    click (test::barButton::record);
 
     const auto expected = juce::String (c.message).isEmpty() ? "Could not write to " + getRecordingsFolder().getFullPathName()
                                                               : juce::String (c.message);
@@ -213,7 +212,7 @@ TEST_P (RecordingFailures, AreAlertedAndLeaveNoFileAndNoPill)
     test::dismissAlert();
 
     EXPECT_FALSE (processor->recorder->isRecording());
-    EXPECT_FALSE (iconButton (recordName).isActive());
+    EXPECT_FALSE (iconButton (test::barButton::record).isActive());
     bar->tick();
     EXPECT_EQ (pillPixels(), 0);
     EXPECT_EQ (music.findChildFiles (juce::File::findFilesAndDirectories, true).size(), c.unwritableFolder ? 1 : 0);
@@ -229,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P (SourceBar, RecordingFailures,
 TEST_F (SourceBarRecording, ADiskThatFillsUpIsAlertedInsteadOfTheSavedMessage)
 {
     prepare();
-    click (recordName);
+    click (test::barButton::record);
     ASSERT_TRUE (processor->recorder->isRecording());
     const auto file = processor->recorder->getFile();
 
@@ -242,13 +241,13 @@ TEST_F (SourceBarRecording, ADiskThatFillsUpIsAlertedInsteadOfTheSavedMessage)
             juce::Thread::sleep (2);
         }
 
-        click (recordName);
+        click (test::barButton::record);
     }
 
     EXPECT_EQ (test::alertText(), "Record. Writing failed (disk full?): " + file.getFullPathName());
     test::dismissAlert();
     EXPECT_EQ (SourceBarTestAccess::status (*bar), "");
-    EXPECT_FALSE (iconButton (recordName).isActive());
+    EXPECT_FALSE (iconButton (test::barButton::record).isActive());
 }
 #endif
 } // namespace

@@ -10,7 +10,6 @@ namespace
 {
 using Source = KestrovanAudioProcessor::InputSource;
 
-const char* const playName = "Play / pause (Space)";
 
 class SourceBarTransport : public test::SourceBarRig
 {
@@ -30,7 +29,7 @@ TEST_F (SourceBarTransport, PlaysPausesStopsAndLoopsTheFile)
     { return test::runMessagesUntil ([this, seconds] { return player().getPosition() > seconds; }, 20000); };
     ASSERT_TRUE (passes (0.1));
 
-    click (playName);
+    click (test::barButton::play);
     EXPECT_FALSE (player().isPlaying());
     bar->tick();
     EXPECT_FALSE (SourceBarTestAccess::showsPause (*bar));
@@ -38,20 +37,20 @@ TEST_F (SourceBarTransport, PlaysPausesStopsAndLoopsTheFile)
     test::pumpMessages (50);
     EXPECT_EQ (player().getPosition(), pausedAt);
 
-    click (playName);
+    click (test::barButton::play);
     EXPECT_TRUE (player().isPlaying());
     EXPECT_TRUE (passes (pausedAt + 0.1));
 
-    click ("Stop and return to the start");
+    click (test::barButton::stop);
     EXPECT_FALSE (player().isPlaying());
     EXPECT_EQ (player().getPosition(), 0.0);
     EXPECT_EQ (processor->inputSource.load(), Source::audioFile);
 
     for (const bool looping : { false, true })
     {
-        click ("Loop the file");
+        click (test::barButton::loop);
         EXPECT_EQ (player().isLooping(), looping);
-        EXPECT_EQ (iconButton ("Loop the file").isActive(), looping);
+        EXPECT_EQ (iconButton (test::barButton::loop).isActive(), looping);
     }
 }
 
@@ -59,7 +58,7 @@ TEST_F (SourceBarTransport, AClickOrADragOnTheWaveformSeeks)
 {
     prepare();
     ASSERT_TRUE (bar->openFile (makeToneFile ("take.wav", 10.0)));
-    click ("Loop the file"); // a looping file's end is its start
+    click (test::barButton::loop); // a looping file's end is its start
     const double length = player().getLengthInSeconds();
     ASSERT_NEAR (length, 10.0, 0.001);
     const auto area = SourceBarTestAccess::content (*bar);
@@ -106,7 +105,7 @@ TEST_F (SourceBarTransport, WithNothingToPlayTheOpenDialogComesUpAndTheSourceSta
         if (c.onWaveform)
             clickAt (waveformPoint (0.5));
         else
-            click (playName);
+            click (test::barButton::play);
 
         EXPECT_EQ (test::findFileDialog() != nullptr, c.opensDialog);
         EXPECT_EQ (processor->inputSource.load(), c.source);
@@ -124,12 +123,12 @@ TEST_F (SourceBarTransport, StopInLiveModeRewindsTheFileAndKeepsTheLiveInput)
     ASSERT_TRUE (bar->openFile (makeToneFile ("take.wav", 4.0)));
     test::AudioThread audio (*processor);
     ASSERT_TRUE (test::runMessagesUntil ([this] { return player().getPosition() > 0.1; }, 20000));
-    click ("Live input");
+    click (test::barButton::live);
 
-    click ("Stop and return to the start");
+    click (test::barButton::stop);
     EXPECT_EQ (player().getPosition(), 0.0);
     EXPECT_EQ (processor->inputSource.load(), Source::liveInput);
-    EXPECT_TRUE (button ("Live input").getToggleState());
+    EXPECT_TRUE (button (test::barButton::live).getToggleState());
 }
 
 // Switching to the live input while the file plays pauses the file first, while the audio thread
@@ -148,7 +147,7 @@ TEST_F (SourceBarTransport, SwitchingToTheLiveInputFadesThePlayingFileOut)
     test::AudioThread audio (*processor, live);
     ASSERT_TRUE (test::runMessagesUntil ([&audio] { return std::abs (audio.newest() - 0.5f) < 1.0e-3f; }, 20000));
 
-    click ("Live input");
+    click (test::barButton::live);
     ASSERT_TRUE (test::runMessagesUntil ([&] { return std::abs (audio.newest() - live) < 1.0e-3f; }, 20000));
     const auto output = audio.takeOutput();
 

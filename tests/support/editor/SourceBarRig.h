@@ -29,6 +29,21 @@ struct SourceBarTestAccess
 
 namespace test
 {
+// The names of the bar's buttons, by which the tests find them.
+namespace barButton
+{
+inline const juce::String live { "Live input" };
+inline const juce::String file { "Audio file" };
+inline const juce::String microphone { "Microphone on or off. Use headphones: speakers feed back into the microphone" };
+inline const juce::String open { "Open an audio file (or drag one onto the window)" };
+inline const juce::String play { "Play / pause (Space)" };
+inline const juce::String stop { "Stop and return to the start" };
+inline const juce::String loop { "Loop the file" };
+inline const juce::String record { "Record (R): what you hear goes straight into a new file in Music/KESTROVAN" };
+inline const juce::String exportFile { "Export: render the file through the current settings into a new WAV file" };
+inline const juce::String audioSettings { "Audio Settings" };
+} // namespace barButton
+
 // The source bar of the standalone application (or of the plug-in) on its own, at the size the
 // editor gives it, on the desktop for real mouse input, with a temporary folder for its files.
 class SourceBarRig : public EditorTest
@@ -41,7 +56,7 @@ protected:
     void makeBar();
     void destroyBar();
 
-    // The child of the bar named `name` ("Live input", "Play / pause (Space)" ...).
+    // The child of the bar named `name` (one of barButton).
     juce::Button& button (const juce::String& name);
     IconButton& iconButton (const juce::String& name);
     void click (const juce::String& name);
