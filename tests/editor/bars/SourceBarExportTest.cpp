@@ -192,33 +192,35 @@ class SourceBarInEditor : public test::EditorTest
 {
 };
 
-// The editor rebuilds every widget when the skin or language changes; the export goes on, and its
-// result is shown by the new bar.
-TEST_F (SourceBarInEditor, AnExportsResultReachesTheBarThatReplacedTheOneThatStartedIt)
+// The editor rebuilds every widget when the skin or language changes. An export goes on through
+// the rebuild, and the new bar cancels it and shows its result.
+TEST_F (SourceBarInEditor, AnExportGoesOnThroughARebuildAndTheNewBarCancelsItAndShowsTheResult)
 {
     SourceBar::useNativeDialogs = false;
     test::TemporaryFolder temp;
     auto processor = test::makeProcessor (true);
     processor->setRateAndBufferSizeDetails (48000.0, 512);
     processor->prepareToPlay (48000.0, 512);
-    // Long enough that the export still runs when the editor rebuilds.
+
+    // Long enough to be still running when the new bar's click comes.
     const auto file = temp.folder.getChildFile ("take.wav");
-    test::writeWav (file, 48000.0, test::constantChannels (2, 48000 * 60, 0.1f));
+    test::writeWav (file, 48000.0, test::constantChannels (1, 48000 * 180, 0.1f), 16);
 
     test::TestEditor editor (*processor);
+    test::MouseDriver mouse (editor);
+    const auto clickExport = [&mouse, &editor] (SourceBar& bar)
+    {
+        for (auto* child : bar.getChildren())
+            if (child->getName() == test::barButton::exportFile)
+                mouse.click (editor.getLocalPoint (child, child->getLocalBounds().getCentre().toFloat()));
+    };
+
     juce::Component::SafePointer<SourceBar> first (test::findChild<SourceBar> (editor.getCanvas()));
     ASSERT_NE (first.getComponent(), nullptr);
     ASSERT_TRUE (first->openFile (file));
-
-    juce::Component* exportButton = nullptr;
-    for (auto* child : first->getChildren())
-        if (child->getName() == test::barButton::exportFile)
-            exportButton = child;
-    ASSERT_NE (exportButton, nullptr);
-
-    test::MouseDriver mouse (editor);
-    mouse.click (editor.getLocalPoint (exportButton, exportButton->getLocalBounds().getCentre().toFloat()));
-    test::answerFileDialog (test::proposedFile());
+    clickExport (*first);
+    const auto destination = test::proposedFile();
+    test::answerFileDialog (destination);
     ASSERT_EQ (SourceBarTestAccess::status (*first), "Exporting...");
 
     applySkin (1);
@@ -227,11 +229,13 @@ TEST_F (SourceBarInEditor, AnExportsResultReachesTheBarThatReplacedTheOneThatSta
     auto* second = test::findChild<SourceBar> (editor.getCanvas());
     ASSERT_NE (second, nullptr);
 
-    EXPECT_TRUE (test::runMessagesUntil ([second] { return SourceBarTestAccess::status (*second).startsWith ("Exported"); },
-                                         60000));
-    EXPECT_EQ (SourceBarTestAccess::status (*second), "Exported take (KESTROVAN).wav");
-
-    EXPECT_TRUE (temp.folder.getChildFile ("take (KESTROVAN).wav").existsAsFile());
+    clickExport (*second);
+    EXPECT_EQ (test::findFileDialog(), nullptr);
+    EXPECT_TRUE (test::runMessagesUntil ([second] { return SourceBarTestAccess::status (*second).isNotEmpty(); }, 60000));
+    EXPECT_EQ (SourceBarTestAccess::status (*second), "Export cancelled");
+    EXPECT_EQ (test::alertText(), "Export. Export cancelled");
+    test::dismissAlert();
+    EXPECT_FALSE (OfflineRenderer::getPartFile (destination).exists());
 }
 } // namespace
 } // namespace kestrovan

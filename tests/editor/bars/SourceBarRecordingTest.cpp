@@ -200,6 +200,8 @@ TEST_P (RecordingFailures, AreAlertedAndLeaveNoFileAndNoPill)
             wrapper->device = std::make_unique<test::TestAudioDevice> ("Speakers", 44100.0, 512, 2);
             wrapper->device->playing = false;
         }
+
+        makeBar(); // as in the application, the bar comes with the wrapper there
     }
 
     // The framework's wrapper gives the processor a rate even while no device runs.
