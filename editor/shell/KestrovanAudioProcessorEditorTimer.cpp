@@ -68,10 +68,9 @@ void KestrovanAudioProcessorEditor::timerCallback()
 bool KestrovanAudioProcessorEditor::mustDeferRebuild() const
 {
     // A rebuild deletes every widget. A menu or dialog still open would lose its result with the
-    // widget that opened it, and an export's result would find its source bar gone; so the
-    // rebuild waits for them to finish.
-    return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0
-        || offlineRenderer.isThreadRunning();
+    // widget that opened it, so the rebuild waits for it to close. (An export's result finds the
+    // source bar that replaced the one that started it.)
+    return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
 }
 
 void KestrovanAudioProcessorEditor::updateDimming (bool byHand)
