@@ -3,6 +3,7 @@
 #include "engine/processor/ParameterIds.h"
 #include "engine/processor/ParameterLayout.h"
 #include "engine/presets/StateConstants.h"
+#include "engine/presets/UntrustedXml.h"
 
 namespace kestrovan
 {
@@ -185,7 +186,7 @@ void KestrovanAudioProcessor::setStateInformation (const void* data, int sizeInB
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
+    if (auto xml = UntrustedXml::parseStateBlock (data, sizeInBytes))
         presetManager->restoreState (*xml);
 
     // The standalone application always starts, and comes back from every state load, unbypassed.
