@@ -154,7 +154,10 @@ float KestrovanAudioProcessor::softClip (float x) noexcept
     if (magnitude <= 0.9f)
         return x;
 
-    return std::copysign (0.9f + 0.1f * std::tanh ((magnitude - 0.9f) / 0.1f), x);
+    // In single precision the curve reaches 1.0 itself from about 1.8 (+5 dBFS) on; it is held
+    // at the largest value below full scale instead.
+    constexpr float belowFullScale = 1.0f - 0x1.0p-24f;
+    return std::copysign (std::min (0.9f + 0.1f * std::tanh ((magnitude - 0.9f) / 0.1f), belowFullScale), x);
 }
 
 void KestrovanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
