@@ -187,7 +187,7 @@ void KestrovanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     outputGainSmoothed.setTargetValue (outputGainFactor());
     bypassMixSmoothed.setTargetValue (isBypassed());
     rider.setParameters (readParameters());
-    const bool guardOn = raw.guard->load (std::memory_order_relaxed) >= 0.5f;
+    const bool guardOn = raw.guard.read() >= 0.5f;
 
     const int numMain = std::min (mainBus.getNumChannels(), maxBusChannels);
     const int numSide = std::min (sideBus.getNumChannels(), maxBusChannels);
