@@ -27,14 +27,15 @@ void KestrovanAudioProcessor::setEditorFactory (EditorFactory factory) noexcept
     editorFactory.store (factory);
 }
 
-KestrovanAudioProcessor::KestrovanAudioProcessor (bool withStandaloneHelpers)
+KestrovanAudioProcessor::KestrovanAudioProcessor (bool withStandaloneHelpers, UndoHistory undoHistory)
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
                           .withInput ("Sidechain", juce::AudioChannelSet::stereo(), false)),
-      parameters (*this, &undoManager, juce::Identifier (stateRootTag), createParameterLayout())
+      parameters (*this, undoHistory == UndoHistory::kept ? &undoManager : nullptr,
+                  juce::Identifier (stateRootTag), createParameterLayout())
 {
-    presetManager = std::make_unique<PresetManager> (parameters, &undoManager);
+    presetManager = std::make_unique<PresetManager> (parameters, parameters.undoManager);
 
     if (withStandaloneHelpers && wrapperType == wrapperType_Standalone)
         createStandaloneHelpers();

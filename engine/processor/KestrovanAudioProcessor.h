@@ -27,9 +27,18 @@ public:
         audioFile = 1
     };
 
+    // Whether parameter changes are recorded for undo. The export's private processor keeps none:
+    // its thread sets parameters while the parameter tree's timer, on the message thread, would
+    // write into the same undo manager, which has no lock.
+    enum class UndoHistory
+    {
+        kept,
+        none
+    };
+
     // withStandaloneHelpers asks for the file player and recorder; they are made only when the
     // wrapper is the standalone application.
-    explicit KestrovanAudioProcessor (bool withStandaloneHelpers);
+    explicit KestrovanAudioProcessor (bool withStandaloneHelpers, UndoHistory undoHistory = UndoHistory::kept);
     ~KestrovanAudioProcessor() override;
 
     // The editor lives in a library above the engine, which never names it: the deliverables
