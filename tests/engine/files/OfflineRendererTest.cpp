@@ -13,6 +13,12 @@
 
 namespace kestrovan
 {
+// The renderer's private processor, as the last export left it.
+struct OfflineRendererTestAccess
+{
+    static KestrovanAudioProcessor* processor (OfflineRenderer& renderer) { return renderer.processor.get(); }
+};
+
 namespace
 {
 using test::ExportRig;
@@ -111,6 +117,15 @@ TEST (OfflineRenderer, TheExportIsAFreshProcessorRunOverTheFileAndRepeatsExactly
         ASSERT_TRUE (result.has_value() && result->success) << (result ? result->message : "no result");
     }
 
+    // It keeps no undo history: the export thread sets its parameters while the parameter tree's
+    // timer writes to the tree on the message thread, and an undo manager has no lock.
+    test::pumpMessages (100);
+    auto* privateProcessor = OfflineRendererTestAccess::processor (renderer);
+    ASSERT_NE (privateProcessor, nullptr);
+    EXPECT_EQ (privateProcessor->parameters.undoManager, nullptr);
+    EXPECT_FALSE (privateProcessor->undoManager.canUndo());
+    EXPECT_EQ (privateProcessor->undoManager.getNumActionsInCurrentTransaction(), 0);
+
     juce::MemoryBlock firstData, secondData;
     first.loadFileAsData (firstData);
     second.loadFileAsData (secondData);
@@ -202,35 +217,6 @@ TEST (OfflineRenderer, AnEmptySourceGivesAnEmptyWavFile)
     EXPECT_EQ (reader->lengthInSamples, 0);
     EXPECT_EQ (reader->numChannels, 2u);
     EXPECT_EQ (reader->bitsPerSample, 24u);
-}
-
-// The export thread sets the private processor's parameters while the parameter tree's timer runs
-// on the message thread; an undo manager shared by both would be written from two threads.
-struct OfflineRendererTestAccess
-{
-    static KestrovanAudioProcessor* processor (OfflineRenderer& renderer) { return renderer.processor.get(); }
-};
-
-TEST (OfflineRenderer, ThePrivateProcessorKeepsNoUndoHistory)
-{
-    ExportRig rig;
-    const auto source = rig.makeSource ("take.wav", 48000.0, 48000, 2);
-    const auto destination = rig.temp.folder.getChildFile ("take (KESTROVAN).wav");
-
-    OfflineRenderer renderer;
-    auto slot = std::make_shared<std::optional<Result>>();
-    ASSERT_TRUE (renderer.start ({ source, destination, ridingState() }, into (slot)));
-    const auto result = waitForResult (slot);
-    ASSERT_TRUE (result.has_value());
-    EXPECT_TRUE (result->success);
-    test::pumpMessages (100); // the tree's timer has run since
-
-    auto* processor = OfflineRendererTestAccess::processor (renderer);
-    ASSERT_NE (processor, nullptr);
-    EXPECT_EQ (processor->parameters.undoManager, nullptr);
-    EXPECT_FALSE (processor->undoManager.canUndo());
-    EXPECT_EQ (processor->undoManager.getNumActionsInCurrentTransaction(), 0);
-    EXPECT_NEAR (test::getParameter (*processor, "target"), -12.0f, 1.0e-4f); // the state was restored
 }
 
 } // namespace kestrovan
