@@ -45,8 +45,9 @@ bool OfflineRenderer::start (const Job& newJob, Callback callback)
     progress = 0.0f;
 
     // The private processor has no file player or recorder and processes exactly as the plug-in.
+    // It keeps no undo history, which the message thread could otherwise touch at the same time.
     processor.reset();
-    processor = std::make_unique<KestrovanAudioProcessor> (false);
+    processor = std::make_unique<KestrovanAudioProcessor> (false, KestrovanAudioProcessor::UndoHistory::none);
 
     return startThread (juce::Thread::Priority::low);
 }
