@@ -4,7 +4,7 @@
 
 namespace kestrovan
 {
-CheckedFlacAudioFormat::CheckedFlacAudioFormat() : juce::AudioFormat ("FLAC file", ".flac") {}
+CheckedFlacAudioFormat::CheckedFlacAudioFormat() : ReadOnlyAudioFormat ("FLAC file", ".flac") {}
 
 juce::Array<int> CheckedFlacAudioFormat::getPossibleSampleRates()
 {
@@ -12,9 +12,6 @@ juce::Array<int> CheckedFlacAudioFormat::getPossibleSampleRates()
 }
 
 juce::Array<int> CheckedFlacAudioFormat::getPossibleBitDepths() { return { 16, 24, 32 }; }
-bool CheckedFlacAudioFormat::canDoStereo() { return true; }
-bool CheckedFlacAudioFormat::canDoMono() { return true; }
-bool CheckedFlacAudioFormat::isCompressed() { return true; }
 
 juce::AudioFormatReader* CheckedFlacAudioFormat::createReaderFor (juce::InputStream* sourceStream, bool deleteStreamIfOpeningFails)
 {
@@ -41,11 +38,5 @@ std::unique_ptr<juce::AudioFormatReader> CheckedFlacAudioFormat::openReader (juc
         reader->input = nullptr;
 
     return {};
-}
-
-juce::AudioFormatWriter* CheckedFlacAudioFormat::createWriterFor (juce::OutputStream*, double, unsigned int, int,
-                                                                   const juce::StringPairArray&, int)
-{
-    return nullptr;
 }
 } // namespace kestrovan
