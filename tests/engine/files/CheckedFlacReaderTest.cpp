@@ -118,7 +118,8 @@ TEST (CheckedFlacReader, ReadsEveryLayoutExactlyFromAnyPosition)
 }
 
 // Each damage of the table is made to a FLAC file as the recorder writes it. Frames that disagree
-// with the stream header are what drove the framework's reader past its buffers.
+// with the stream header are what drove the framework's reader out of its buffers: with fewer
+// channels in the frames than in the header it read through pointers libFLAC never set.
 TEST (CheckedFlacReader, DamagedFilesAreRefusedOrReadToTheirEnd)
 {
     enum class Expect { refused, stopsPartWay, readsToEnd };
@@ -170,6 +171,7 @@ TEST (CheckedFlacReader, DamagedFilesAreRefusedOrReadToTheirEnd)
     ASSERT_EQ (goodStereo.numFrames(), 10u);
     const auto good = readImage (goodStereo, file, true);
     ASSERT_TRUE (good.readToEnd) << good.reason;
+    juce::Random random (1);
 
     for (const auto& c : cases)
     {
@@ -197,6 +199,23 @@ TEST (CheckedFlacReader, DamagedFilesAreRefusedOrReadToTheirEnd)
                 EXPECT_EQ (maxDifference (outcome.samples, good.samples, (int) c.readLength), 0.0f);
                 break;
         }
+
+        // Reads that start anywhere make libFLAC seek, which hands the frame over through another
+        // path: the framework's reader followed pointers there that libFLAC never set.
+        test::readAsThePlayerSeeks (file, random, 20, noLimit, [&] (juce::int64 position, bool read, const juce::AudioBuffer<float>& block)
+        {
+            if (c.expect != Expect::readsToEnd)
+                return;
+
+            ASSERT_TRUE (read) << "at " << position;
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < block.getNumSamples(); ++i)
+                {
+                    const auto at = position + i;
+                    ASSERT_EQ (block.getSample (ch, i), at < c.readLength ? good.samples.getSample (ch, (int) at) : 0.0f) << "at " << at;
+                }
+        });
     }
 }
 } // namespace kestrovan

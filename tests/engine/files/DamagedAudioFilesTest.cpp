@@ -1,7 +1,7 @@
 // A seeded damage loop over one small file of every format the application opens: each damaged
-// copy is opened through the registered formats and read to its end as the export reads it. The
-// test passes when nothing crashes, hangs or trips the sanitizers; a FLAC file that cannot be read
-// always says why.
+// copy is opened through the registered formats, read to its end as the export reads it and read
+// at random places as the player reads when the user seeks. The test passes when nothing crashes,
+// hangs or trips the sanitizers; a FLAC file that cannot be read always says why.
 #include "DamagedFileFixtures.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +163,8 @@ TEST (DamagedAudioFiles, EveryFormatRefusesOrReadsItsDamagedCopies)
 
             if (copy.hasFileExtension ("flac") && ! outcome.readToEnd)
                 EXPECT_TRUE (outcome.reason.isNotEmpty());
+
+            test::readAsThePlayerSeeks (copy, random, 8, whole.length * 4);
         }
     }
 }

@@ -148,14 +148,19 @@ struct ReadOutcome
     juce::AudioBuffer<float> samples;   // the first two channels of what was read, when asked for
 };
 
+inline std::unique_ptr<juce::AudioFormatReader> openWithTheApplicationsFormats (const juce::File& file, juce::String& reason)
+{
+    juce::AudioFormatManager manager;
+    registerAudioFileFormats (manager);
+    return kestrovan::openAudioFile (manager, file, reason);
+}
+
 // Opens `file` through the application's registered formats and reads it to its end, or to
 // `maxSamples` (a damaged header may announce hours of silence).
 inline ReadOutcome readAsTheExportDoes (const juce::File& file, juce::int64 maxSamples, bool keepSamples = false)
 {
-    juce::AudioFormatManager manager;
-    registerAudioFileFormats (manager);
     ReadOutcome outcome;
-    const auto reader = kestrovan::openAudioFile (manager, file, outcome.reason);
+    const auto reader = openWithTheApplicationsFormats (file, outcome.reason);
 
     if (reader == nullptr)
         return outcome;
@@ -188,5 +193,29 @@ inline ReadOutcome readAsTheExportDoes (const juce::File& file, juce::int64 maxS
 
     outcome.readToEnd = true;
     return outcome;
+}
+// Opens `file` afresh and reads blocks of 512 samples at `numReads` random places within its
+// first `maxSamples`, as the player does when the user seeks or a loop starts over; hands each
+// block to `check` with its position and whether it read.
+inline void readAsThePlayerSeeks (const juce::File& file, juce::Random& random, int numReads, juce::int64 maxSamples,
+                                  const std::function<void (juce::int64, bool, const juce::AudioBuffer<float>&)>& check = {})
+{
+    juce::String reason;
+    const auto reader = openWithTheApplicationsFormats (file, reason);
+
+    if (reader == nullptr)
+        return;
+
+    const auto range = std::min (reader->lengthInSamples, maxSamples);
+    juce::AudioBuffer<float> block (2, 512);
+
+    for (int i = 0; i < numReads; ++i)
+    {
+        const auto position = (juce::int64) (random.nextDouble() * (double) range);
+        const bool read = reader->read (&block, 0, block.getNumSamples(), position, true, true);
+
+        if (check)
+            check (position, read, block);
+    }
 }
 } // namespace kestrovan::test

@@ -17,7 +17,8 @@ namespace
 constexpr int blockSize = 512;
 constexpr double rate = 44100.0;
 
-// Renders the player on a thread of its own, as the device does, about in real time.
+// Renders the player on a thread of its own, as the device does, about in real time (a block of
+// 512 samples at 44.1 kHz lasts 11.6 ms).
 struct AudioThread
 {
     explicit AudioThread (FilePlayer& p) : player (p)
@@ -34,7 +35,7 @@ struct AudioThread
                 if (block.getMagnitude (0, blockSize) > 0.01f)
                     heardSound = true;
 
-                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+                std::this_thread::sleep_for (std::chrono::milliseconds (10));
             }
         });
     }
@@ -50,15 +51,15 @@ struct AudioThread
     std::thread thread;
 };
 
-test::FlacImage makeStereoFlac (const juce::File& folder, double seconds)
+test::FlacImage makeFlac (const juce::File& folder, int channels, double seconds)
 {
     const int numFrames = (int) (rate * seconds);
-    return test::makeFlacImage (folder.getChildFile ("good.flac"), rate, test::tones (rate, 2, numFrames), 16);
+    return test::makeFlacImage (folder.getChildFile ("good.flac"), rate, test::tones (rate, channels, numFrames), 16);
 }
 } // namespace
 
-// Every frame of this file disagrees with its stream header, which drove the framework's reader
-// past its buffers as soon as the read-ahead thread touched it.
+// A mono file whose stream header announces two channels: the framework's reader followed a
+// pointer libFLAC never set as soon as a seek handed it a frame.
 TEST (FilePlayer, ADamagedFlacFileIsRefusedAndThePreviousFileStays)
 {
     test::TemporaryFolder temp;
@@ -67,8 +68,8 @@ TEST (FilePlayer, ADamagedFlacFileIsRefusedAndThePreviousFileStays)
     test::writeWav (good, rate, test::tones (rate, 2, (int) rate));
     ASSERT_TRUE (player.loadFile (good));
 
-    auto image = makeStereoFlac (temp.folder, 0.5);
-    image.setChannels (1);
+    auto image = makeFlac (temp.folder, 1, 0.5);
+    image.setChannels (2);
     const auto damaged = temp.folder.getChildFile ("damaged.flac");
     ASSERT_TRUE (image.save (damaged));
 
@@ -89,7 +90,7 @@ TEST (FilePlayer, AFileThatTurnsBadPartWayStopsThePlayerWithTheReason)
 {
     test::TemporaryFolder temp;
     FilePlayer player;
-    auto image = makeStereoFlac (temp.folder, 3.0);
+    auto image = makeFlac (temp.folder, 2, 3.0);
     image.flipByte (image.frameMiddle (image.numFrames() / 3));
     const auto damaged = temp.folder.getChildFile ("turns bad.flac");
     ASSERT_TRUE (image.save (damaged));

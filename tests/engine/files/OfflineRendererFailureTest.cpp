@@ -109,13 +109,19 @@ TEST (OfflineRenderer, AReadErrorFailsTheExport)
     EXPECT_EQ (destination.loadFileAsString(), "an earlier export");
 }
 
-// A damaged FLAC source: one whose frames disagree with its stream header (which drove the
-// framework's reader past its buffers) and one that turns bad part way through the export.
+// A damaged FLAC source: a mono file whose header announces two channels (which drove the
+// framework's reader out of its buffers) and one that turns bad part way through the export.
 TEST (OfflineRenderer, ADamagedFlacSourceFailsTheExportWithItsReason)
 {
-    const struct { const char* name; std::function<void (test::FlacImage&)> damage; juce::String reason; } cases[] = {
-        { "announced mono.flac", [] (test::FlacImage& f) { f.setChannels (1); }, "a frame does not match the stream header" },
-        { "turns bad.flac", [] (test::FlacImage& f) { f.flipByte (f.frameMiddle (f.numFrames() - 3)); }, "its data is damaged" },
+    const struct
+    {
+        const char* name;
+        int channels;
+        std::function<void (test::FlacImage&)> damage;
+        juce::String reason;
+    } cases[] = {
+        { "announced stereo.flac", 1, [] (test::FlacImage& f) { f.setChannels (2); }, "a frame does not match the stream header" },
+        { "turns bad.flac", 2, [] (test::FlacImage& f) { f.flipByte (f.frameMiddle (f.numFrames() - 3)); }, "its data is damaged" },
     };
 
     for (const auto& c : cases)
@@ -123,7 +129,7 @@ TEST (OfflineRenderer, ADamagedFlacSourceFailsTheExportWithItsReason)
         SCOPED_TRACE (c.name);
         ExportRig rig;
         const auto source = rig.temp.folder.getChildFile (c.name);
-        auto image = test::makeFlacImage (source, 48000.0, test::voice (48000.0, 48000, 2), 24);
+        auto image = test::makeFlacImage (source, 48000.0, test::voice (48000.0, 48000, c.channels), 24);
         c.damage (image);
         ASSERT_TRUE (image.save (source));
         const auto destination = rig.temp.folder.getChildFile ("out.wav");
