@@ -144,6 +144,7 @@ TEST (CheckedFlacReader, DamagedFilesAreRefusedOrReadToTheirEnd)
         { "largest block announced as 0", 2, [] (FlacImage& f) { f.setMaxBlockSize (0); }, Expect::refused, badHeader, 0 },
         { "rate announced as 22050", 2, [] (FlacImage& f) { f.setSampleRate (22050); }, Expect::refused, mismatch, 0 },
         { "rate announced as 0", 2, [] (FlacImage& f) { f.setSampleRate (0); }, Expect::refused, badHeader, 0 },
+        { "checksum of the audio damaged", 2, [] (FlacImage& f) { f.flipByte (FlacImage::streamInfo + 20); }, Expect::readsToEnd, {}, numFrames },
         { "length left out", 2, [] (FlacImage& f) { f.setTotalSamples (0); }, Expect::readsToEnd, {}, numFrames },
         { "length announced shorter", 2, [] (FlacImage& f) { f.setTotalSamples (15000); }, Expect::readsToEnd, {}, 15000 },
         { "length announced longer", 2, [] (FlacImage& f) { f.setTotalSamples (numFrames * 4); }, Expect::stopsPartWay, endsEarly, 0 },
