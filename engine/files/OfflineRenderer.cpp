@@ -82,11 +82,12 @@ bool OfflineRenderer::render (const Job& job, KestrovanAudioProcessor& processor
         return false;
     }
 
-    std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (job.source));
+    juce::String reason;
+    const auto reader = openAudioFile (formatManager, job.source, reason);
 
     if (reader == nullptr || ! (reader->sampleRate > 0.0) || reader->lengthInSamples < 0)
     {
-        message = "Could not read " + job.source.getFileName();
+        message = describeReadFailure (job.source, reason);
         return false;
     }
 
@@ -165,8 +166,9 @@ bool OfflineRenderer::render (const Job& job, KestrovanAudioProcessor& processor
         {
             const int r = (int) std::min<juce::int64> (sourceLength - pos, n);
 
+            // A file that turns out damaged part way fails the export: nothing half-read is kept.
             if (! reader->read (&buffer, 0, r, pos, true, stereoSource))
-                return fail ("Could not read " + job.source.getFileName());
+                return fail (describeReadFailure (job.source, getReadFailure (*reader)));
 
             if (! stereoSource)
                 buffer.copyFrom (1, 0, buffer, 0, 0, r);
