@@ -159,6 +159,7 @@ private:
     void setControlsActive (bool active, std::initializer_list<const char*> parameterIds);
     float getParameterValue (const juce::String& parameterId) const;
     void closeDialogsUsingThisEditor();
+    void showSettingsReadFailure (const UiSettings::ReadFailure& failure);
 
     KestrovanAudioProcessor& audioProcessor;
     juce::AudioProcessorValueTreeState& parameters;

@@ -29,6 +29,9 @@ enum AutomationMode
 
 void KestrovanAudioProcessorEditor::timerCallback()
 {
+    if (const auto failure = settings->takeReadFailure())
+        showSettingsReadFailure (*failure);
+
     if ((getSkinGeneration() != skinGeneration || getLanguageGeneration() != languageGeneration)
         && ! mustDeferRebuild())
     {
@@ -132,8 +135,7 @@ void KestrovanAudioProcessorEditor::updateSectionValues (const SectionValues& va
 
     for (auto& section : host.sections)
     {
-        const auto& key = section.valueKey.isNotEmpty() ? section.valueKey : section.title;
-        const auto found = values.find (key);
+        const auto found = values.find (SectionHost::keyOf (section));
         const auto& [text, colour] = found != values.end() ? found->second : std::pair<juce::String, juce::Colour> {};
 
         if (text != section.value || colour != section.valueColour)
