@@ -36,12 +36,6 @@ public:
         wake.signal();
     }
 
-    bool hasUntaken() const
-    {
-        const juce::ScopedLock guard (lock);
-        return pending.has_value();
-    }
-
     void stopSoon()
     {
         signalThreadShouldExit();
@@ -64,6 +58,9 @@ private:
 
             if (! job.has_value())
             {
+                if (hooks.beforeWaiting)
+                    hooks.beforeWaiting();
+
                 wake.wait (-1);
                 continue;
             }
@@ -114,11 +111,6 @@ BackgroundWorker::~BackgroundWorker()
 void BackgroundWorker::request (Request r)
 {
     thread->handOver (std::move (r), ++numRequests);
-}
-
-bool BackgroundWorker::hasUntakenRequest() const
-{
-    return thread->hasUntaken();
 }
 
 void BackgroundWorker::deliver (const juce::Image& image, float scale, int number)

@@ -34,8 +34,9 @@ public:
     // otherwise happens only by chance. Empty in the product.
     struct TestHooks
     {
-        std::function<void()> afterHandOver;  // message thread: a request is handed over, the worker not yet woken
+        std::function<void()> afterHandOver;  // message thread: a request is handed over, the thread not yet woken
         std::function<void()> whileRendering; // worker thread: between the steps of a rendering
+        std::function<void()> beforeWaiting;  // worker thread: nothing left to take, about to wait
     };
 
     explicit BackgroundWorker (Delivery delivery, TestHooks hooks = {});
@@ -51,9 +52,6 @@ public:
     // yet to arrive.
     int getNumRequests() const noexcept { return numRequests; }
     bool isWaiting() const noexcept { return delivered != numRequests; }
-
-    // Whether a request is waiting that the thread has not taken yet.
-    bool hasUntakenRequest() const;
 
 private:
     class RenderThread;

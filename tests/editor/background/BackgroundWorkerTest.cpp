@@ -122,32 +122,36 @@ TEST_F (BackgroundWorkerTest, OnlyTheNewestOfRequestsInQuickSuccessionIsHandedBa
 TEST_F (BackgroundWorkerTest, ARequestTakenBeforeTheWorkerIsWokenIsStillRendered)
 {
     // The first rendering is held at its first step. The second request is handed over while it
-    // is held; then, before the worker is woken, the message thread lets the first rendering go
-    // and waits until the worker has taken the second request by itself.
+    // is held; then, before waking the worker, the message thread lets the first rendering go and
+    // waits until the worker has nothing left to do: it has taken the second request by itself
+    // and rendered it, or dropped it.
     auto first = std::make_shared<Gate>();
+    auto idle = std::make_shared<std::atomic<bool>> (false);
     auto handOvers = std::make_shared<std::atomic<int>> (0);
 
-    makeWorker ({ [this, first, handOvers] {
+    makeWorker ({ [first, idle, handOvers] {
                      if (++*handOvers != 2)
                          return;
 
                      first->release();
                      const auto deadline = juce::Time::getMillisecondCounter() + 20000;
 
-                     while (worker->hasUntakenRequest() && juce::Time::getMillisecondCounter() < deadline)
+                     while (! *idle && juce::Time::getMillisecondCounter() < deadline)
                          juce::Thread::sleep (1);
                  },
                   [first] {
-                      if (! first->released)
+                      if (! first->reached)
                           first->wait();
-                  } });
+                  },
+                  [idle] { *idle = true; } });
 
     const auto colours = BackgroundColours::ofCurrentSkin();
     worker->request ({ 1.0f, panels, colours });
     ASSERT_TRUE (first->waitUntilReached());
 
+    *idle = false;
     worker->request ({ 0.7f, {}, colours });
-    EXPECT_FALSE (worker->hasUntakenRequest());
+    ASSERT_TRUE (*idle);
 
     ASSERT_TRUE (waitUntilDelivered()) << "the newest request was lost";
     ASSERT_EQ (delivered.size(), 1u);
@@ -159,9 +163,10 @@ TEST_F (BackgroundWorkerTest, GoingAwayDoesNotWaitForARenderingInProgress)
 {
     auto rendering = std::make_shared<Gate>();
     makeWorker ({ {}, [rendering] {
-                     if (! rendering->released)
+                     if (! rendering->reached)
                          rendering->wait (5000);
-                 } });
+                 },
+                  {} });
 
     worker->request ({ 3.0f, panels, BackgroundColours::ofCurrentSkin() });
     ASSERT_TRUE (rendering->waitUntilReached());
