@@ -5,6 +5,7 @@
 #include "editor/look/CustomLookAndFeel.h"
 #include "editor/displays/ScopeHistory.h"
 #include "editor/modules/SectionHost.h"
+#include "editor/shell/RepaintWatchdog.h"
 #include "editor/look/UiSettings.h"
 #include "engine/processor/KestrovanAudioProcessor.h"
 #include "engine/files/OfflineRenderer.h"
@@ -195,6 +196,7 @@ private:
     int skinGeneration = 0;
     int languageGeneration = 0;
     int rescaleCountdown = 0;
+    RepaintWatchdog repaintWatchdog { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestrovanAudioProcessorEditor)
 };

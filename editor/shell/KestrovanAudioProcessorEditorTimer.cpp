@@ -1,6 +1,6 @@
 // The editor's 33 ms tick: rebuild after a skin or language change, the deferred background
 // rendering, the scope pull, the dimming of controls by mode, the section status texts, the
-// card badges and the tick of every animated widget. Message thread.
+// card badges, the tick of every animated widget and the repaint watchdog. Message thread.
 #include "editor/shell/KestrovanAudioProcessorEditor.h"
 
 #include "editor/shell/Animated.h"
@@ -66,6 +66,8 @@ void KestrovanAudioProcessorEditor::timerCallback()
 
     for (auto* widget : animated)
         widget->tick();
+
+    repaintWatchdog.tick();
 }
 
 bool KestrovanAudioProcessorEditor::mustDeferRebuild() const
