@@ -107,7 +107,8 @@ void UiSettings::readOrSetAside (const juce::File& file, juce::PropertiesFile::O
     if (properties->isValidFile())
         return;
 
-    // Whatever the next save would write over it: skin, language, favourites and layout, for good.
+    // Kept aside rather than written over: the next save would replace skin, language, favourites
+    // and layout for good.
     const auto aside = file.getParentDirectory().getNonexistentChildFile (
         file.getFileNameWithoutExtension() + " (unreadable " + juce::Time::getCurrentTime().formatted ("%Y-%m-%d %H-%M-%S") + ")",
         file.getFileExtension(), false);
