@@ -54,7 +54,7 @@ public:
 };
 } // namespace
 
-EditorWindowRig::EditorWindowRig (bool standalone)
+EditorWindowRig::EditorWindowRig (bool standalone, bool activateWindow)
     : processor (makeProcessor (standalone))
 {
     editor = std::make_unique<TestEditor> (*processor);
@@ -67,8 +67,7 @@ EditorWindowRig::EditorWindowRig (bool standalone)
     mouse = std::make_unique<MouseDriver> (*window);
     keys = std::make_unique<KeyDriver> (*window);
 
-    // The window is active, as when the user works in it.
-    if (keys->isOpen())
+    if (activateWindow && keys->isOpen())
         keys->focus();
 }
 

@@ -11,12 +11,14 @@ namespace kestrovan::test
 {
 // The editor in a window on the desktop, driven by real mouse and key events: in the standalone
 // application the framework's kind of main window around it, in the plug-in a host's window.
-// Both windows note the keys that reach them, that is the keys the editor left unused. Files for
-// the player are written to a temporary folder; recordings are removed at the end.
+// Both windows note the keys that reach them, that is the keys the editor left unused. Unless
+// told not to, the rig gives the window the keyboard focus, as when the user works in it (the
+// tests that rely on it run alone; see tests/CMakeLists.txt). Files for the player are written to
+// a temporary folder; recordings are removed at the end.
 class EditorWindowRig : public EditorTest
 {
 protected:
-    explicit EditorWindowRig (bool standalone);
+    explicit EditorWindowRig (bool standalone, bool activateWindow = true);
     ~EditorWindowRig() override;
 
     // Prepares the processor as a running device would (a recording needs its rate).

@@ -13,7 +13,7 @@ namespace
 class FileDrop : public test::EditorWindowRig, public ::testing::WithParamInterface<bool>
 {
 protected:
-    FileDrop() : EditorWindowRig (GetParam()) {}
+    FileDrop() : EditorWindowRig (GetParam(), false) {}
 
     juce::ComponentPeer::DragInfo dragOf (const juce::StringArray& paths) const
     {
