@@ -194,6 +194,11 @@ TEST_P (OverlayClosing, ClosesWithItsButtonAPlainEscapeOrAPressOutsideTheCard)
         ASSERT_TRUE (overlay().isVisible());
         c.act();
         EXPECT_EQ (overlay().isVisible(), ! c.closes);
+
+        // The focus the card had goes back to the canvas, not to a control of its choosing.
+        if (c.closes)
+            EXPECT_EQ (focusedControl(), "");
+
         overlay().setVisible (false);
     }
 }

@@ -42,17 +42,6 @@ protected:
         auto& knob = dynamic_cast<RotaryControl&> (*editor->findControl (parameterId)).getKnob();
         clickCanvas (centreOf (knob));
     }
-
-    // The parameter control that has the focus, if any.
-    juce::String focusedControl() const
-    {
-        for (auto* parameter : processor->getParameters())
-            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-                if (auto* control = editor->findControl (ranged->getParameterID()); control != nullptr && control->hasKeyboardFocus (true))
-                    return ranged->getParameterID();
-
-        return {};
-    }
 };
 
 TEST_P (EditorFocus, AClickOnNothingLeavesNoControlFocusedAndTheKeysWithTheWindow)

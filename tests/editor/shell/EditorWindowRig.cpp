@@ -127,6 +127,16 @@ void EditorWindowRig::clickCanvas (juce::Point<float> canvasPoint)
     mouse->click (toWindow (canvasPoint));
 }
 
+juce::String EditorWindowRig::focusedControl() const
+{
+    for (auto* parameter : processor->getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            if (auto* control = editor->findControl (ranged->getParameterID()); control != nullptr && control->hasKeyboardFocus (true))
+                return ranged->getParameterID();
+
+    return {};
+}
+
 bool EditorWindowRig::isRecording() const
 {
     return processor->recorder != nullptr && processor->recorder->isRecording();

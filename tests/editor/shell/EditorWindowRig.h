@@ -31,6 +31,9 @@ protected:
     juce::Point<float> toWindow (juce::Point<float> canvasPoint) const;
     void clickCanvas (juce::Point<float> canvasPoint);
 
+    // The ID of the parameter whose control has the keyboard focus; empty when none has.
+    juce::String focusedControl() const;
+
     bool isRecording() const;
     bool isPlaying() const;
 
