@@ -22,13 +22,12 @@ void drawLine (juce::Graphics& g, const juce::String& text, juce::Rectangle<int>
 }
 } // namespace
 
+// The links take their targets as they are built: JUCE 7.0.5 copies a URL's empty post data onto
+// another with a null memcpy when a URL is assigned (setURL), which the sanitizers report.
 AboutOverlay::AboutOverlay()
+    : websiteLink (product::getWebDomain(), product::getWebsite()),
+      supportLink (product::getSupportEmail(), juce::URL ("mailto:" + product::getSupportEmail()))
 {
-    websiteLink.setButtonText (product::getWebDomain());
-    websiteLink.setURL (product::getWebsite());
-    supportLink.setButtonText (product::getSupportEmail());
-    supportLink.setURL (juce::URL ("mailto:" + product::getSupportEmail()));
-
     for (auto* link : { &websiteLink, &supportLink })
     {
         link->setColour (juce::HyperlinkButton::textColourId, palette::colour (palette::accent));
