@@ -43,6 +43,21 @@ function(kestrovan_add_juce_library name)
     target_include_directories(${name}
         INTERFACE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
 
+    if(MINGW)
+        # JUCE 7.0.5 uses the DXGI factory it asks for without checking that it got one, and
+        # crashed before its first window showed wherever Direct3D cannot start. Its one call of
+        # CreateDXGIFactory is routed through the shell's guard, which hands back a factory without
+        # adapters instead; the framework's own sources stay as Debian installs them. The guard is
+        # compiled into the JUCE library itself (the editor's sources leave it out): the linker
+        # takes the wrapped symbol only from the archive that refers to it or a later one, and
+        # the host test's own JUCE library needs it as much as the application's.
+        set(guard "${PROJECT_SOURCE_DIR}/editor/shell/PlatformDisplayAdapters.cpp")
+        target_sources(${name} PRIVATE "${guard}")
+        set_source_files_properties("${guard}" TARGET_DIRECTORY ${name}
+            PROPERTIES COMPILE_OPTIONS "${KESTROVAN_WARNINGS}" INCLUDE_DIRECTORIES "${PROJECT_SOURCE_DIR}")
+        target_link_options(${name} INTERFACE "LINKER:--wrap=CreateDXGIFactory")
+    endif()
+
     set_target_properties(${name} PROPERTIES
         POSITION_INDEPENDENT_CODE ON
         VISIBILITY_INLINES_HIDDEN ON

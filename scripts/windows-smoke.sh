@@ -2,7 +2,8 @@
 # Smoke-tests the Windows build of scripts/build-windows.sh under Wine, on a private X display and
 # in a Wine prefix made fresh for this run (build-windows/wineprefix):
 #   1. the standalone KESTROVAN.exe starts, shows its window, is still running 10 s later and
-#      quits cleanly when its window is closed;
+#      quits cleanly when its window is closed; then the same again where Direct3D cannot start
+#      (no graphics driver: DXGI makes no factory), as on some Windows systems;
 #   2. the Windows tests (CTest, each test run through `wine`): the host-level test loads
 #      KESTROVAN.vst3, the platform layer's shell-folder and key-state calls are checked, the
 #      FLAC reader reads whole files and refuses damaged ones, and the editor runs on a window of
@@ -44,21 +45,38 @@ stop_wine() {
 }
 trap stop_wine EXIT
 
+# The function of the standalone application that holds a code address (hexadecimal, as Wine
+# prints it), from the symbol table of the executable.
+function_at() {
+    local address=$((16#$1)) value type name found=""
+    while read -r value type name; do
+        [ $((16#$value)) -le "$address" ] || break
+        case "$type" in
+            t | T) found="$name +0x$(printf '%x' $((address - 16#$value)))" ;;
+        esac
+    done < <(x86_64-w64-mingw32-nm -n -C --defined-only "$standalone")
+    echo "${found:-unknown}"
+}
+
 fail() {
     echo "FAILED: $*" >&2
     for log in "$logs"/*.log; do
         [ -s "$log" ] && { echo "--- $log"; tail -n 40 "$log"; } >&2
+    done
+    local crash
+    for crash in $(grep -h -o 'Unhandled .* at address [0-9A-Fa-f]*' "$logs"/*.log | sed 's/.* //' || true); do
+        echo "a crash at $crash: $(function_at "$crash") (if in $standalone)" >&2
     done
     exit 1
 }
 
 echo "Creating a fresh Wine prefix"
 wineboot --init > "$logs/wineboot.log" 2>&1 || fail "wineboot"
+# A crash ends the crashed program at once, with Wine's report in its log, instead of waiting
+# behind a crash dialog that nobody closes.
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+    >> "$logs/wineboot.log" 2>&1 || fail "could not turn Wine's crash dialog off"
 wineserver -w
-
-echo "Starting the standalone application"
-wine "$standalone" > "$logs/standalone.log" 2>&1 &
-app=$!
 
 window_is_shown() {
     local info
@@ -70,30 +88,55 @@ window_is_shown() {
     [ "$width" -ge 200 ] && [ "$height" -ge 200 ]
 }
 
-for _ in $(seq 1 120); do
-    window_is_shown && break
-    kill -0 "$app" 2> /dev/null || fail "the standalone application quit before showing its window"
-    sleep 0.5
-done
-window_is_shown || fail "no window \"KESTROVAN\" within 60 s"
-echo "  its window \"KESTROVAN\" is shown"
+# Starts the standalone application, sees its window shown and still there 10 s later, closes it
+# and sees the application quit cleanly. $1 names this start in messages and in its log's name.
+check_standalone() {
+    local name=$1 app status=0
+    wine "$standalone" > "$logs/$name.log" 2>&1 &
+    app=$!
 
-sleep 10
-kill -0 "$app" 2> /dev/null || fail "the standalone application died within 10 s"
-window_is_shown || fail "the window \"KESTROVAN\" went away within 10 s"
-echo "  still running after 10 s"
+    for _ in $(seq 1 120); do
+        window_is_shown && break
+        kill -0 "$app" 2> /dev/null || fail "$name: the standalone application quit before showing its window"
+        sleep 0.5
+    done
+    window_is_shown || fail "$name: no window \"KESTROVAN\" within 60 s"
+    echo "  its window \"KESTROVAN\" is shown"
 
-wine "$build/tests/windows/close-window.exe" KESTROVAN > "$logs/close-window.log" 2>&1 \
-    || fail "could not ask the window \"KESTROVAN\" to close"
-for _ in $(seq 1 60); do
-    kill -0 "$app" 2> /dev/null || break
-    sleep 0.5
-done
-kill -0 "$app" 2> /dev/null && fail "the standalone application did not quit within 30 s of closing its window"
-status=0
-wait "$app" || status=$?
-[ "$status" -eq 0 ] || fail "the standalone application quit with status $status"
-echo "  quit cleanly when its window was closed"
+    sleep 10
+    kill -0 "$app" 2> /dev/null || fail "$name: the standalone application died within 10 s"
+    window_is_shown || fail "$name: the window \"KESTROVAN\" went away within 10 s"
+    echo "  still running after 10 s"
+
+    wine "$build/tests/windows/close-window.exe" KESTROVAN > "$logs/close-window.log" 2>&1 \
+        || fail "$name: could not ask the window \"KESTROVAN\" to close"
+    for _ in $(seq 1 60); do
+        kill -0 "$app" 2> /dev/null || break
+        sleep 0.5
+    done
+    kill -0 "$app" 2> /dev/null && fail "$name: the standalone application did not quit within 30 s of closing its window"
+    wait "$app" || status=$?
+    [ "$status" -eq 0 ] || fail "$name: the standalone application quit with status $status"
+    echo "  quit cleanly when its window was closed"
+}
+
+echo "Starting the standalone application"
+check_standalone standalone
+
+# Wine's Direct3D on a Vulkan loader that finds no driver fails as Windows does without a usable
+# graphics driver: DXGI makes no factory, which the framework asks for with the first window.
+echo "Starting the standalone application where Direct3D cannot start"
+direct3d_key='HKCU\Software\Wine\Direct3D'
+wine reg add "$direct3d_key" /v renderer /d vulkan /f >> "$logs/wineboot.log" 2>&1 \
+    || fail "could not choose Wine's Vulkan renderer"
+export VK_ICD_FILENAMES=/nonexistent/vulkan-driver.json VK_DRIVER_FILES=/nonexistent/vulkan-driver.json
+if wine "$build/tests/windows/direct3d-check.exe" > "$logs/direct3d-check.log" 2>&1; then
+    fail "Direct3D still starts in this Wine prefix: the start without it checks nothing"
+fi
+check_standalone standalone-without-direct3d
+unset VK_ICD_FILENAMES VK_DRIVER_FILES
+wine reg delete "$direct3d_key" /v renderer /f >> "$logs/wineboot.log" 2>&1 \
+    || fail "could not restore Wine's own renderer"
 
 echo "Running the Windows tests under Wine"
 ctest --test-dir "$build" --output-on-failure --timeout 300 || fail "Windows tests"

@@ -41,6 +41,9 @@ SourceBar::SourceBar (KestrovanAudioProcessor& p, const ScopeHistory& history, O
     if (player->hasFile())
         thumbnail->setSource (new juce::FileInputSource (player->getFile()));
 
+    // A bar rebuilt with the editor's widgets does not tell again what its predecessor told.
+    readFailureShown = player->getReadError().isNotEmpty();
+
     // The empty file view names only what this build can read.
     juce::StringArray formats;
 
@@ -153,11 +156,17 @@ void SourceBar::tick()
     if (! hasPlayer())
         return;
 
+    showReadFailure();
+
     if (const bool playing = player->isPlaying(); playing != playingShown)
     {
         playingShown = playing;
         playButton.setIcon (playing ? IconButton::pause : IconButton::play);
     }
+
+    // A full disk ends the recording now, not when the user stops it minutes later.
+    if (recorder->isRecording() && recorder->hasLostData())
+        finishRecording();
 
     if (recorder->isRecording())
     {

@@ -70,6 +70,8 @@ private:
     bool readsExtension (const juce::String& extension) const; // ".wav", in any case
     void openFileChooser();
     void seekTo (int x);
+    void finishRecording(); // the saved message, or an alert with the reason when data was lost
+    void showReadFailure(); // once per failure: the player stopped because its file can no longer be read
     void selectFileSource();
     void exportFile();
     void confirmExport (const juce::File& source, const juce::File& chosen);
@@ -123,6 +125,7 @@ private:
     bool playingShown = false;
     bool liveInputOn = true;
     bool inputActive = true;
+    bool readFailureShown = false; // the player's current read failure has been alerted
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SourceBar)
 };

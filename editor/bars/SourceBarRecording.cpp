@@ -42,16 +42,7 @@ void SourceBar::toggleRecording()
 
     if (recorder->isRecording())
     {
-        juce::String error;
-        const bool complete = recorder->stop (&error);
-        recordButton.setActive (false);
-
-        if (complete)
-            showStatus (tr ("Saved to Music/KESTROVAN: {file}", { { "file", recorder->getFile().getFileName() } }),
-                        savedMessageTicks);
-        else
-            showInfoAlert (this, tr ("Record"), error);
-
+        finishRecording();
         return;
     }
 
@@ -85,6 +76,23 @@ void SourceBar::toggleRecording()
     statusTicks = 0;
     recordButton.setActive (true);
     repaint();
+}
+
+void SourceBar::finishRecording()
+{
+    juce::String error;
+    const bool complete = recorder->stop (&error);
+    recordButton.setActive (false);
+
+    if (complete)
+    {
+        showStatus (tr ("Saved to Music/KESTROVAN: {file}", { { "file", recorder->getFile().getFileName() } }),
+                    savedMessageTicks);
+        return;
+    }
+
+    repaint(); // the recording pill goes
+    showInfoAlert (this, tr ("Record"), error);
 }
 
 void SourceBar::exportFile()

@@ -78,6 +78,8 @@ void SourceBar::togglePlayback()
 
     if (player->isPlaying())
         player->pause();
+    else if (const auto error = player->getReadError(); error.isNotEmpty())
+        showInfoAlert (this, tr ("Playback stopped"), error); // the file plays again only once it is opened anew
     else
         player->play();
 }
@@ -112,11 +114,29 @@ bool SourceBar::openFile (const juce::File& file)
     }
 
     thumbnail->setSource (new juce::FileInputSource (file));
+    readFailureShown = false;
     statusText.clear();
     statusTicks = 0;
     selectFileSource();
     player->play();
     return true;
+}
+
+void SourceBar::showReadFailure()
+{
+    const auto error = player->getReadError();
+
+    if (error.isEmpty() || readFailureShown)
+    {
+        readFailureShown = error.isNotEmpty(); // a newly loaded file reads, and may fail anew
+        return;
+    }
+
+    readFailureShown = true;
+
+    // The player stops itself as well, a moment later; the play button turns back with this tick.
+    player->pause();
+    showInfoAlert (this, tr ("Playback stopped"), error);
 }
 
 bool SourceBar::isWaveformComplete() const

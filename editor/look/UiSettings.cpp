@@ -2,6 +2,7 @@
 
 #include "editor/text/Translations.h"
 #include "engine/files/PlatformFolders.h"
+#include "engine/presets/UntrustedXml.h"
 
 #include <juce_events/juce_events.h>
 
@@ -93,19 +94,28 @@ UiSettings::UiSettings()
             favourites.add (name);
 }
 
+bool UiSettings::tryToRead (const juce::File& file, const juce::PropertiesFile::Options& options)
+{
+    // The file is outside input, and the framework's parser has no bound on nesting or entities:
+    // it is given only a file that the guarded parser has read through once already.
+    if (file.exists() && UntrustedXml::parseFile (file) == nullptr)
+        return false;
+
+    properties = std::make_unique<juce::PropertiesFile> (file, options);
+    return properties->isValidFile();
+}
+
 void UiSettings::readOrSetAside (const juce::File& file, juce::PropertiesFile::Options options)
 {
-    properties = std::make_unique<juce::PropertiesFile> (file, options);
-
     // The other deliverable may be replacing the file at this moment.
-    for (int attempt = 1; attempt < readAttempts && ! properties->isValidFile(); ++attempt)
+    for (int attempt = 1; attempt <= readAttempts; ++attempt)
     {
-        getFileSteps().pauseBeforeRetry();
-        properties->reload();
-    }
+        if (attempt > 1)
+            getFileSteps().pauseBeforeRetry();
 
-    if (properties->isValidFile())
-        return;
+        if (tryToRead (file, options))
+            return;
+    }
 
     // Kept aside rather than written over: the next save would replace skin, language, favourites
     // and layout for good.
@@ -117,7 +127,7 @@ void UiSettings::readOrSetAside (const juce::File& file, juce::PropertiesFile::O
 
     // With the file moved away the reading finds nothing and saving writes a new file; otherwise
     // the settings stay in memory, with no file to write to.
-    if (! moved || ! properties->reload())
+    if (! moved || ! tryToRead (file, options))
     {
         options.doNotSave = true;
         properties = std::make_unique<juce::PropertiesFile> (juce::File(), options);

@@ -88,6 +88,7 @@ private:
     UiSettings();
 
     void readOrSetAside (const juce::File& file, juce::PropertiesFile::Options options);
+    bool tryToRead (const juce::File& file, const juce::PropertiesFile::Options& options);
 
     std::unique_ptr<juce::PropertiesFile> properties;
     juce::StringArray favourites;

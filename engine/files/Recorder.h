@@ -26,7 +26,7 @@ public:
 
     // Message thread. Finishes a running recording, then starts a new stereo one at sampleRate
     // (Hz). An existing file is never replaced: when `file` exists the recording goes to a free
-    // name beside it ("name (2).wav"), which getFile() then gives. On failure returns false, stores
+    // name beside it ("name(2).wav"), which getFile() then gives. On failure returns false, stores
     // the reason in `error` when given and leaves no file behind. When the recording it finishes
     // lost data, nothing new starts: that loss is the failure, so it is never hidden behind the
     // next recording.

@@ -1,10 +1,13 @@
 // Which files the source bar opens, how it writes times, and opening a file: a broken one leaves
-// everything as it was, a good one is played and its waveform drawn.
+// everything as it was, a good one is played and its waveform drawn, one that turns unreadable
+// while it plays is stopped with the reason.
 #include "editor/look/Skins.h"
 
 #include "support/MessageLoop.h"
 #include "support/editor/EditorTestSupport.h"
 #include "support/editor/SourceBarRig.h"
+
+#include "engine/files/DamagedFileFixtures.h"
 
 namespace kestrovan
 {
@@ -76,6 +79,55 @@ TEST_F (SourceBarFiles, ABrokenFileShowsThePlayersReasonAndLeavesFileAndSourceAs
         EXPECT_EQ (processor->filePlayer->getFile(), good);
         EXPECT_EQ (processor->inputSource.load(), Source::liveInput);
         EXPECT_FALSE (processor->filePlayer->isPlaying());
+    }
+}
+
+// The damage lies a second into the file: the player plays up to it and stops itself; the bar
+// tells why once, and again only when the play button asks for a file that no longer plays.
+TEST_F (SourceBarFiles, AFileThatTurnsUnreadableWhilePlayingIsShownStoppedWithTheReason)
+{
+    constexpr double rate = 44100.0;
+    prepare (rate);
+    auto image = test::makeFlacImage (temp.folder.getChildFile ("good.flac"), rate, test::tones (rate, 2, (int) (3 * rate)), 16);
+    image.flipByte (image.frameMiddle (image.numFrames() / 3));
+    const auto damaged = temp.folder.getChildFile ("turns bad.flac");
+    ASSERT_TRUE (image.save (damaged));
+    const juce::String expected = "Playback stopped. Could not read turns bad.flac: its data is damaged";
+
+    // Opened anew, the same file plays again up to the damage, and is told again.
+    for (int opening = 1; opening <= 2; ++opening)
+    {
+        SCOPED_TRACE (opening);
+        ASSERT_TRUE (bar->openFile (damaged));
+        bar->tick();
+        ASSERT_TRUE (SourceBarTestAccess::showsPause (*bar));
+
+        {
+            test::AudioThread audio (*processor);
+            EXPECT_TRUE (test::runMessagesUntil ([this]
+                                                 {
+                                                     bar->tick();
+                                                     return test::alertText().isNotEmpty();
+                                                 },
+                                                 10000));
+        }
+
+        EXPECT_EQ (test::alertText(), expected);
+        EXPECT_FALSE (processor->filePlayer->isPlaying());
+        EXPECT_FALSE (SourceBarTestAccess::showsPause (*bar));
+        EXPECT_LT (processor->filePlayer->getPosition(), 2.5) << "stopped by the damage, not by the end of the file";
+        test::dismissAlert();
+
+        for (int i = 0; i < 10; ++i)
+            bar->tick();
+
+        EXPECT_EQ (test::alertText(), "") << "told once";
+
+        click (test::barButton::play);
+        EXPECT_EQ (test::alertText(), expected);
+        test::dismissAlert();
+        EXPECT_FALSE (processor->filePlayer->isPlaying());
+        EXPECT_EQ (processor->filePlayer->getFile(), damaged);
     }
 }
 

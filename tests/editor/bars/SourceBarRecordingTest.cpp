@@ -171,6 +171,8 @@ struct FailureCase
     bool wrapper;
     bool device;
     const char* message; // after "Record. "; empty: the recordings folder's path follows "Could not write to "
+    int storedFormat = 0;
+    double rate = 44100.0;
 };
 
 class RecordingFailures : public SourceBarRecording, public ::testing::WithParamInterface<FailureCase>
@@ -205,7 +207,8 @@ TEST_P (RecordingFailures, AreAlertedAndLeaveNoFileAndNoPill)
     }
 
     // The framework's wrapper gives the processor a rate even while no device runs.
-    prepare (44100.0);
+    UiSettings::getShared()->setRecordFormat (c.storedFormat);
+    prepare (c.rate);
     click (test::barButton::record);
 
     const auto expected = juce::String (c.message).isEmpty() ? "Could not write to " + getRecordingsFolder().getFullPathName()
@@ -217,39 +220,66 @@ TEST_P (RecordingFailures, AreAlertedAndLeaveNoFileAndNoPill)
     EXPECT_FALSE (iconButton (test::barButton::record).isActive());
     bar->tick();
     EXPECT_EQ (pillPixels(), 0);
-    EXPECT_EQ (music.findChildFiles (juce::File::findFilesAndDirectories, true).size(), c.unwritableFolder ? 1 : 0);
+    EXPECT_EQ (music.findChildFiles (juce::File::findFiles, true).size(), c.unwritableFolder ? 1 : 0); // the file in the way
 }
 
 INSTANTIATE_TEST_SUITE_P (SourceBar, RecordingFailures,
                           ::testing::Values (FailureCase { "UnwritableMusicFolder", true, false, false, "" },
                                              FailureCase { "NoDevice", false, true, false, "The audio device is not running." },
-                                             FailureCase { "DeviceStopped", false, true, true, "The audio device is not running." }),
+                                             FailureCase { "DeviceStopped", false, true, true, "The audio device is not running." },
+                                             FailureCase { "RateTheFormatRefuses", false, false, false,
+                                                           "This format cannot record at 700000 Hz.", 1, 700000.0 }),
                           [] (const auto& info) { return std::string (info.param.name); });
 
 #if ! JUCE_WINDOWS
-TEST_F (SourceBarRecording, ADiskThatFillsUpIsAlertedInsteadOfTheSavedMessage)
+// A disk that fills up is told with the reason, never as a saved recording: when the user stops,
+// or before that, on the tick that finds the loss, without anybody pressing stop.
+TEST_F (SourceBarRecording, ADiskThatFillsUpEndsTheRecordingWithTheReason)
 {
     prepare();
-    click (test::barButton::record);
-    ASSERT_TRUE (processor->recorder->isRecording());
-    const auto file = processor->recorder->getFile();
 
+    for (const bool userStops : { true, false })
     {
-        test::FileSizeLimit full (64 * 1024);
+        SCOPED_TRACE (userStops ? "stopped by the user" : "found by the tick");
+        click (test::barButton::record);
+        ASSERT_TRUE (processor->recorder->isRecording()) << test::alertText();
+        const auto file = processor->recorder->getFile();
 
-        for (int i = 0; i < 10; ++i)
         {
-            runAudio (10, 0.2f);
-            juce::Thread::sleep (2);
+            test::FileSizeLimit full (64 * 1024);
+
+            // The writer thread finds the full disk as it drains the blocks.
+            for (int waited = 0; waited < 2000 && ! processor->recorder->hasLostData(); ++waited)
+            {
+                runAudio (4, 0.2f);
+                juce::Thread::sleep (2);
+            }
+
+            ASSERT_TRUE (processor->recorder->hasLostData());
+
+            if (userStops)
+                click (test::barButton::record);
+            else
+                bar->tick();
         }
 
-        click (test::barButton::record);
+        EXPECT_FALSE (processor->recorder->isRecording());
+        EXPECT_EQ (test::alertText(), "Record. Writing failed (disk full?): " + file.getFullPathName());
+        test::dismissAlert();
+        EXPECT_FALSE (iconButton (test::barButton::record).isActive());
+        EXPECT_EQ (pillPixels(), 0);
+        EXPECT_EQ (SourceBarTestAccess::status (*bar), "");
     }
 
-    EXPECT_EQ (test::alertText(), "Record. Writing failed (disk full?): " + file.getFullPathName());
-    test::dismissAlert();
-    EXPECT_EQ (SourceBarTestAccess::status (*bar), "");
-    EXPECT_FALSE (iconButton (test::barButton::record).isActive());
+    // Each loss was told once: the next recording starts, runs and is saved.
+    click (test::barButton::record);
+    ASSERT_TRUE (processor->recorder->isRecording()) << test::alertText();
+    runAudio (10, 0.2f);
+    bar->tick();
+    EXPECT_TRUE (processor->recorder->isRecording());
+    click (test::barButton::record);
+    EXPECT_EQ (test::alertText(), "");
+    EXPECT_EQ (SourceBarTestAccess::status (*bar), "Saved to Music/KESTROVAN: " + processor->recorder->getFile().getFileName());
 }
 #endif
 } // namespace

@@ -249,6 +249,9 @@ TEST_F (UiSettingsTest, AnUnreadableFileIsMovedAsideAndReportedNeverWrittenOver)
         { "binary", [] (const juce::File& f) { f.replaceWithData ("\x01\x9f\0\xff<\x02", 6); } },
         { "empty", [] (const juce::File& f) { f.replaceWithText ({}); } },
         { "another format", [] (const juce::File& f) { f.replaceWithText ("<KESTROVAN><PARAM id=\"skin\"/></KESTROVAN>"); } },
+        { "nested past the parser's stack", [] (const juce::File& f) {
+             f.replaceWithText ("<PROPERTIES>" + juce::String::repeatedString ("<a>", 50000) + juce::String::repeatedString ("</a>", 50000) + "</PROPERTIES>");
+         } },
     };
 
     for (const auto& c : cases)
@@ -283,7 +286,8 @@ TEST_F (UiSettingsTest, AnUnreadableFileIsMovedAsideAndReportedNeverWrittenOver)
 
         juce::MemoryBlock kept;
         ASSERT_TRUE (keptAs.loadFileAsData (kept));
-        EXPECT_EQ (kept, original);
+        // Compared as text of bytes: the framework's own comparison hands memcmp a null pointer for an empty block.
+        EXPECT_EQ (kept.toBase64Encoding(), original.toBase64Encoding());
         EXPECT_EQ (readFromDisk()->getIntValue ("skin"), 3); // a new file where the old one was
         EXPECT_FALSE (UiSettings::getShared()->takeReadFailure().has_value());
     }
