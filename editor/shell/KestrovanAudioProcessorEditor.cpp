@@ -19,8 +19,42 @@ namespace kestrovan
 {
 namespace
 {
-constexpr int tooltipDelayMs = 650;
+// The canvas's focus order: that of the framework, except that taking the focus inside the canvas
+// never falls to a control of its own accord.
+class CanvasFocusTraverser : public juce::KeyboardFocusTraverser
+{
+public:
+    juce::Component* getDefaultComponent (juce::Component*) override { return nullptr; }
+};
 } // namespace
+
+KestrovanAudioProcessorEditor::Canvas::Canvas()
+{
+    setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+    setWantsKeyboardFocus (true);
+}
+
+std::unique_ptr<juce::ComponentTraverser> KestrovanAudioProcessorEditor::Canvas::createKeyboardFocusTraverser()
+{
+    return std::make_unique<CanvasFocusTraverser>();
+}
+
+bool KestrovanAudioProcessorEditor::Canvas::keyPressed (const juce::KeyPress& key)
+{
+    // Keys a control does not use come here too; only the canvas's own Tab is taken, to the
+    // first control (Shift+Tab: the last), as the framework does between controls.
+    if (! hasKeyboardFocus (false) || key.getKeyCode() != juce::KeyPress::tabKey
+        || key.getModifiers().isCtrlDown() || key.getModifiers().isAltDown())
+        return false;
+
+    const auto controls = CanvasFocusTraverser().getAllComponents (this);
+
+    if (controls.empty())
+        return false;
+
+    (key.getModifiers().isShiftDown() ? controls.back() : controls.front())->grabKeyboardFocus();
+    return true;
+}
 
 void KestrovanAudioProcessorEditor::Canvas::paint (juce::Graphics& g)
 {
@@ -61,7 +95,6 @@ KestrovanAudioProcessorEditor::KestrovanAudioProcessorEditor (KestrovanAudioProc
     presetPanelShown = settings->isPresetPanelShown();
 
     canvas.setBounds (0, 0, CanvasLayout::width, CanvasLayout::height);
-    canvas.setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
     canvas.setOpaque (true);
     addAndMakeVisible (canvas);
 
@@ -166,52 +199,6 @@ void KestrovanAudioProcessorEditor::resized()
 void KestrovanAudioProcessorEditor::paint (juce::Graphics& g)
 {
     g.fillAll (palette::colour (palette::background));
-}
-
-void KestrovanAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
-{
-    juce::Colour frame;
-
-    if (dragHover)
-        frame = palette::colour (palette::accent);
-    else if (bypassShown)
-        frame = palette::alertRed;
-    else
-        return;
-
-    g.setColour (frame);
-    g.drawRoundedRectangle (juce::Rectangle<float> (4.0f, 4.0f, std::max (0.0f, (float) getWidth() - 8.0f),
-                                                    std::max (0.0f, (float) getHeight() - 8.0f)),
-                            18.0f, 3.0f);
-}
-
-void KestrovanAudioProcessorEditor::parentHierarchyChanged()
-{
-    juce::AudioProcessorEditor::parentHierarchyChanged();
-}
-
-bool KestrovanAudioProcessorEditor::keyPressed (const juce::KeyPress&) { return false; }
-
-bool KestrovanAudioProcessorEditor::keyStateChanged (bool) { return false; }
-
-bool KestrovanAudioProcessorEditor::isInterestedInFileDrag (const juce::StringArray&) { return false; }
-
-void KestrovanAudioProcessorEditor::fileDragEnter (const juce::StringArray&, int, int) {}
-
-void KestrovanAudioProcessorEditor::fileDragExit (const juce::StringArray&) {}
-
-void KestrovanAudioProcessorEditor::filesDropped (const juce::StringArray&, int, int) {}
-
-void KestrovanAudioProcessorEditor::showSettingsMenu (juce::Component*) {}
-
-bool KestrovanAudioProcessorEditor::WindowKeys::keyPressed (const juce::KeyPress& key, juce::Component*)
-{
-    return editor.keyPressed (key);
-}
-
-bool KestrovanAudioProcessorEditor::WindowKeys::keyStateChanged (bool isKeyDown, juce::Component*)
-{
-    return editor.keyStateChanged (isKeyDown);
 }
 
 void KestrovanAudioProcessorEditor::togglePresetPanel()

@@ -50,15 +50,24 @@ public:
     static constexpr int timerIntervalMs = 33;
     static constexpr int rescaleDelayTicks = 10;
     static constexpr float minRenderScale = 0.7f, maxRenderScale = 3.0f;
+    static constexpr int tooltipDelayMs = 650;
 
     // The scaled design canvas: its sections are the titled areas of the main screen, and it
     // paints the cached background under every widget. The background is rendered on a worker
     // thread; until the first image arrives the canvas is filled with palette colour 0, and while
     // a newer one is on its way the previous image is drawn, stretched to the canvas.
+    //
+    // A click on the canvas, or on a widget that takes no focus, gives the keyboard focus to the
+    // canvas itself rather than to its first control, so that the arrow keys change no parameter
+    // the user did not choose; Tab from there moves into the controls.
     class Canvas : public SectionHost
     {
     public:
+        Canvas();
+
         void paint (juce::Graphics&) override;
+        bool keyPressed (const juce::KeyPress&) override;
+        std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
         // Asks for the background at `scale` with the current panels and skin.
         void requestBackground (float scale);
@@ -85,7 +94,11 @@ public:
 
     // roundToInt (1440 x factor) by roundToInt (900 x factor), the position kept.
     void setInterfaceScale (float factor);
+
+    // Opens the settings menu at `anchor` (at the mouse without one); returns at once. The menu
+    // is the one createSettingsMenu gives for the editor as it is now.
     void showSettingsMenu (juce::Component* anchor);
+    juce::PopupMenu createSettingsMenu() const;
 
     // The control of a parameter ID, or null.
     juce::Component* findControl (const juce::String& parameterId) const;
@@ -143,6 +156,17 @@ private:
     void layoutProtectionCard (juce::Rectangle<int> area);
     void beginCardSections (ModuleCard& card, juce::Rectangle<int> area);
     bool isStandalone() const;
+    static juce::String getDefaultModuleLayout(); // every card open, in creation order
+
+    // The settings menu's choices, the keys and the file drop.
+    void handleSettingsMenuResult (int itemId);
+    void toggleTooltips();
+    void resetModuleLayout();
+    void selectLanguage (int languageIndex);
+    void openFolder (const juce::File& folder, const juce::String& title);
+    static bool isRecordKey (const juce::KeyPress&);
+    void releaseRecordKeyWithoutFocus();
+    juce::File findFileToOpen (const juce::StringArray& paths) const;
 
     // Scale and background.
     float computeScale() const;

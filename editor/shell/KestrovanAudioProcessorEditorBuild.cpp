@@ -205,6 +205,16 @@ RotaryControl* KestrovanAudioProcessorEditor::findRotaryControl (const juce::Str
     return dynamic_cast<RotaryControl*> (findControl (parameterId));
 }
 
+juce::String KestrovanAudioProcessorEditor::getDefaultModuleLayout()
+{
+    juce::StringArray cards;
+
+    for (const auto& card : cardDefinitions)
+        cards.add (juce::String (card.id) + ":1");
+
+    return cards.joinIntoString (",");
+}
+
 bool KestrovanAudioProcessorEditor::isStandalone() const
 {
     return sourceBar != nullptr && sourceBar->hasPlayer();

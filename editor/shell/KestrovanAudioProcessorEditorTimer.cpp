@@ -1,6 +1,7 @@
 // The editor's 33 ms tick: rebuild after a skin or language change, the deferred background
 // rendering, the scope pull, the dimming of controls by mode, the section status texts, the
-// card badges, the tick of every animated widget and the repaint watchdog. Message thread.
+// card badges, the record key's latch, the tick of every animated widget and the repaint
+// watchdog. Message thread.
 #include "editor/shell/KestrovanAudioProcessorEditor.h"
 
 #include "editor/shell/Animated.h"
@@ -63,6 +64,7 @@ void KestrovanAudioProcessorEditor::timerCallback()
 
     updateStatus();
     updateBadges();
+    releaseRecordKeyWithoutFocus();
 
     for (auto* widget : animated)
         widget->tick();

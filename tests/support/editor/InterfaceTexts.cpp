@@ -175,6 +175,10 @@ const std::vector<juce::String>& getInterfaceTexts()
         "The interface settings file could not be read. It was kept as {file} and the interface starts from its default settings.",
         "The interface settings file could not be read, nor moved aside. Changes to the interface settings are not saved until it is removed: {file}",
         "Playback stopped",
+        "The folder cannot be found.",
+        "The folder could not be created: {folder}",
+        "The folder could not be opened: {folder}",
+        "All rights reserved.",
     };
 
     return texts;
