@@ -143,7 +143,7 @@ private:
     void createStandaloneHelpers();
     void cacheRawParameters();
     void sizeSegmentBuffers();
-    bool fixOneSidedInput (juce::AudioBuffer<float>& buffer, int numSamples) noexcept; // true: a channel was copied
+    void fixOneSidedInput (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
     void applyGainInGeneral (float* const* main, int numMain, int start, int length, int first, bool guardOn,
                              float* peaks) noexcept;
     float outputGainFactor() noexcept;

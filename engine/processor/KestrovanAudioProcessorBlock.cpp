@@ -13,23 +13,11 @@ namespace
 // first channels only, so nothing is ever allocated here.
 constexpr int maxBusChannels = 8;
 
-// Infinite and NaN samples become silence before anything reads the block; returns the peaks of
-// the first two channels.
-void replaceNonFinite (juce::AudioBuffer<float>& bus, int numSamples, float (&peaks)[2]) noexcept
+// Infinite and NaN samples become silence.
+void replaceNonFinite (juce::AudioBuffer<float>& bus, int fromChannel, int numSamples) noexcept
 {
-    for (int channel = 0; channel < bus.getNumChannels(); ++channel)
-    {
-        const float peak = sampleLoops::replaceNonFiniteAndPeak (bus.getWritePointer (channel), numSamples);
-
-        if (channel < 2)
-            peaks[channel] = peak;
-    }
-}
-
-void measurePeaks (const juce::AudioBuffer<float>& bus, int numSamples, float (&peaks)[2]) noexcept
-{
-    for (int channel = 0; channel < std::min (bus.getNumChannels(), 2); ++channel)
-        peaks[channel] = sampleLoops::absolutePeak (bus.getReadPointer (channel), numSamples);
+    for (int channel = fromChannel; channel < bus.getNumChannels(); ++channel)
+        sampleLoops::replaceNonFiniteAndPeak (bus.getWritePointer (channel), numSamples);
 }
 
 void storePeaks (std::atomic<float> (&meter)[2], const juce::AudioBuffer<float>& bus, const float (&peaks)[2]) noexcept
@@ -129,13 +117,17 @@ void KestrovanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     if (playingFile)
         filePlayer->render (buffer, std::min (2, buffer.getNumChannels()), numSamples);
 
-    float inputPeaks[2] {}, outputPeaks[2] {};
-    replaceNonFinite (mainBus, numSamples, inputPeaks);
-
-    if (filePlayer != nullptr && ! playingFile && fixOneSidedInput (buffer, numSamples))
-        measurePeaks (mainBus, numSamples, inputPeaks);
-
-    storePeaks (meters.inputPeak, mainBus, inputPeaks);
+    // Infinite and NaN samples become silence before anything reads them: a live input that may
+    // need fixing and channels beyond those processed here at once, the rest in the loop below.
+    if (filePlayer != nullptr && ! playingFile)
+    {
+        replaceNonFinite (mainBus, 0, numSamples);
+        fixOneSidedInput (buffer, numSamples);
+    }
+    else
+    {
+        replaceNonFinite (mainBus, maxBusChannels, numSamples);
+    }
 
     if (mainBus.getNumChannels() >= 1)
         scopeFifo.write (mainBus.getReadPointer (0), numSamples);
@@ -156,6 +148,7 @@ void KestrovanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     for (int channel = 0; channel < numSide; ++channel)
         side[channel] = sideBus.getReadPointer (channel);
 
+    float inputPeaks[2] {}, outputPeaks[2] {};
     float gainedPeak = 0.0f; // the largest magnitude after the gain, before the clip guard
 
     // Hop by hop: the samples up to the end of the block or of the current hop, whichever comes
@@ -170,17 +163,32 @@ void KestrovanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
         if (numSide > 0)
             sampleLoops::measureSidechain (side, numSide, start, length, rider.hopSidePower.data() + first);
 
-        float peaks[maxBusChannels] {};
+        float peaks[maxBusChannels] {}; // after the gain
         const bool fullyProcessed = ! bypassMixSmoothed.isSmoothing() && bypassMixSmoothed.getTargetValue() == 0.0f;
 
         if (fullyProcessed && ! outputGainSmoothed.isSmoothing() && (numMain == 1 || numMain == 2))
         {
             // The usual case in one pass over the samples.
+            sampleLoops::SegmentPeaks segment;
             sampleLoops::measureAndApplyGain (main, numMain, start, length, rider.ramp, first,
-                                              outputGainSmoothed.getTargetValue(), power, mono, peaks);
+                                              outputGainSmoothed.getTargetValue(), power, mono, segment);
+
+            for (int channel = 0; channel < numMain; ++channel)
+            {
+                inputPeaks[channel] = std::max (inputPeaks[channel], segment.input[channel]);
+                peaks[channel] = segment.gained[channel];
+            }
         }
         else
         {
+            for (int channel = 0; channel < numMain; ++channel)
+            {
+                const float peak = sampleLoops::replaceNonFiniteAndPeak (main[channel] + start, length);
+
+                if (channel < 2)
+                    inputPeaks[channel] = std::max (inputPeaks[channel], peak);
+            }
+
             sampleLoops::measureVocal (main, numMain, start, length, power, mono);
             applyGainInGeneral (main, numMain, start, length, first, guardOn, peaks);
         }
@@ -212,6 +220,7 @@ void KestrovanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     if (gainedPeak > 1.0f)
         meters.clipped.store (true, std::memory_order_relaxed);
 
+    storePeaks (meters.inputPeak, mainBus, inputPeaks);
     storePeaks (meters.outputPeak, mainBus, outputPeaks);
 
     if (recorder != nullptr && mainBus.getNumChannels() >= 1)
@@ -225,10 +234,10 @@ void KestrovanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 // A live input that arrives on one channel only (a microphone on one input of a stereo device)
 // is copied to the silent channel: a channel more than 40 dB below the other for about half a
 // second counts as unconnected.
-bool KestrovanAudioProcessor::fixOneSidedInput (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+void KestrovanAudioProcessor::fixOneSidedInput (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
 {
     if (getTotalNumInputChannels() < 2 || buffer.getNumChannels() < 2)
-        return false;
+        return;
 
     const float decay = (float) std::exp (-numSamples / (getSampleRate() * 0.5));
 
@@ -240,9 +249,5 @@ bool KestrovanAudioProcessor::fixOneSidedInput (juce::AudioBuffer<float>& buffer
         buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
     else if (channelPeakHold[1] * 0.01f > channelPeakHold[0])
         buffer.copyFrom (0, 0, buffer, 1, 0, numSamples);
-    else
-        return false;
-
-    return true;
 }
 } // namespace kestrovan

@@ -117,35 +117,38 @@ float applyGain (float* data, const float* gain, int numSamples) noexcept
 }
 
 void measureAndApplyGain (float* const* main, int numMain, int start, int length, const RiderEngine::GainRamp& ramp,
-                          int first, float outputGain, float* power, float* mono, float* peaks) noexcept
+                          int first, float outputGain, float* power, float* mono, SegmentPeaks& peaks) noexcept
 {
     const bool stereo = numMain == 2;
     float* left = main[0] + start;
     float* right = main[stereo ? 1 : 0] + start;
-    float peakLeft = 0.0f, peakRight = 0.0f;
     int i = 0;
 
 #if JUCE_INTEL
     const __m128 half = _mm_set1_ps (0.5f), limit = _mm_set1_ps (1.0e6f), gain = _mm_set1_ps (outputGain);
     const __m128 current = _mm_set1_ps (ramp.current), increment = _mm_set1_ps (ramp.increment);
     __m128i place = _mm_add_epi32 (_mm_set1_epi32 (first), _mm_set_epi32 (3, 2, 1, 0));
-    __m128 a = _mm_setzero_ps(), b = _mm_setzero_ps();
+    __m128 inLeft = _mm_setzero_ps(), inRight = _mm_setzero_ps(), outLeft = _mm_setzero_ps(), outRight = _mm_setzero_ps();
+
+    auto finite = [] (__m128 x) { return _mm_and_ps (x, _mm_cmpeq_ps (_mm_sub_ps (x, x), _mm_setzero_ps())); };
 
     for (; i + 4 <= length; i += 4)
     {
         const __m128 g = _mm_mul_ps (_mm_add_ps (current, _mm_mul_ps (_mm_cvtepi32_ps (place), increment)), gain);
         place = _mm_add_epi32 (place, _mm_set1_epi32 (4));
-        const __m128 l = _mm_loadu_ps (left + i);
+        const __m128 l = finite (_mm_loadu_ps (left + i));
+        inLeft = _mm_max_ps (inLeft, magnitude (l));
 
         if (stereo)
         {
-            const __m128 r = _mm_loadu_ps (right + i);
+            const __m128 r = finite (_mm_loadu_ps (right + i));
+            inRight = _mm_max_ps (inRight, magnitude (r));
             const __m128 p = _mm_mul_ps (_mm_add_ps (_mm_mul_ps (l, l), _mm_mul_ps (r, r)), half);
             _mm_storeu_ps (power + i, _mm_min_ps (p, limit));
             _mm_storeu_ps (mono + i, _mm_mul_ps (_mm_add_ps (l, r), half));
             const __m128 y = _mm_mul_ps (r, g);
             _mm_storeu_ps (right + i, y);
-            b = _mm_max_ps (b, magnitude (y));
+            outRight = _mm_max_ps (outRight, magnitude (y));
         }
         else
         {
@@ -155,25 +158,31 @@ void measureAndApplyGain (float* const* main, int numMain, int start, int length
 
         const __m128 y = _mm_mul_ps (l, g);
         _mm_storeu_ps (left + i, y);
-        a = _mm_max_ps (a, magnitude (y));
+        outLeft = _mm_max_ps (outLeft, magnitude (y));
     }
 
-    peakLeft = largestLane (a, a);
-    peakRight = largestLane (b, b);
+    peaks.input[0] = largestLane (inLeft, inLeft);
+    peaks.input[1] = largestLane (inRight, inRight);
+    peaks.gained[0] = largestLane (outLeft, outLeft);
+    peaks.gained[1] = largestLane (outRight, outRight);
+#else
+    peaks = {};
 #endif
 
     for (; i < length; ++i)
     {
         const float g = ramp.at (first + i) * outputGain;
-        const float l = left[i];
+        const float l = finiteOrZero (left[i]);
+        peaks.input[0] = std::max (peaks.input[0], std::abs (l));
 
         if (stereo)
         {
-            const float r = right[i];
+            const float r = finiteOrZero (right[i]);
+            peaks.input[1] = std::max (peaks.input[1], std::abs (r));
             power[i] = RiderEngine::limitPower ((l * l + r * r) * 0.5f);
             mono[i] = (l + r) * 0.5f;
             right[i] = r * g;
-            peakRight = std::max (peakRight, std::abs (right[i]));
+            peaks.gained[1] = std::max (peaks.gained[1], std::abs (right[i]));
         }
         else
         {
@@ -182,13 +191,8 @@ void measureAndApplyGain (float* const* main, int numMain, int start, int length
         }
 
         left[i] = l * g;
-        peakLeft = std::max (peakLeft, std::abs (left[i]));
+        peaks.gained[0] = std::max (peaks.gained[0], std::abs (left[i]));
     }
-
-    peaks[0] = peakLeft;
-
-    if (stereo)
-        peaks[1] = peakRight;
 }
 
 void measureVocal (float* const* main, int numMain, int start, int length, float* power, float* mono) noexcept
