@@ -23,26 +23,37 @@ void OnePole::prepareHop (int hopSize)
 
 float OnePole::foldHop (OnePole& a, OnePole& b, const float* inputs) noexcept
 {
-    // Four running sums of each kind in a fixed order: fast, and the same result however the
-    // hop's samples arrived.
+    // Running sums on two sets of four lanes in a fixed order: fast, and the same result however
+    // the hop's samples arrived.
     const float* weightsA = a.hopWeights.data();
     const float* weightsB = b.hopWeights.data();
     const size_t n = a.hopWeights.size();
-    auto sumA = FloatQuad::zero(), sumB = FloatQuad::zero(), sumPlain = FloatQuad::zero();
+    FloatQuad sumA[2] { FloatQuad::zero(), FloatQuad::zero() }, sumB[2] { FloatQuad::zero(), FloatQuad::zero() };
+    FloatQuad sumPlain[2] { FloatQuad::zero(), FloatQuad::zero() };
     size_t k = 0;
 
-    for (; k + 4 <= n; k += 4)
+    for (; k + 8 <= n; k += 8)
+        for (size_t j = 0; j < 2; ++j)
+        {
+            const auto x = FloatQuad::load (inputs + k + 4 * j);
+            sumA[j] += FloatQuad::load (weightsA + k + 4 * j) * x;
+            sumB[j] += FloatQuad::load (weightsB + k + 4 * j) * x;
+            sumPlain[j] += x;
+        }
+
+    if (k + 4 <= n)
     {
         const auto x = FloatQuad::load (inputs + k);
-        sumA += FloatQuad::load (weightsA + k) * x;
-        sumB += FloatQuad::load (weightsB + k) * x;
-        sumPlain += x;
+        sumA[0] += FloatQuad::load (weightsA + k) * x;
+        sumB[0] += FloatQuad::load (weightsB + k) * x;
+        sumPlain[0] += x;
+        k += 4;
     }
 
     float laneA[4], laneB[4], plain[4];
-    sumA.store (laneA);
-    sumB.store (laneB);
-    sumPlain.store (plain);
+    (sumA[0] + sumA[1]).store (laneA);
+    (sumB[0] + sumB[1]).store (laneB);
+    (sumPlain[0] + sumPlain[1]).store (plain);
 
     for (; k < n; ++k)
     {
