@@ -29,10 +29,17 @@ inline float largestLane (__m128 a, __m128 b) noexcept
     _mm_store_ps (lanes, _mm_max_ps (a, b));
     return std::max ({ lanes[0], lanes[1], lanes[2], lanes[3] });
 }
-#endif
-} // namespace
 
-float replaceNonFiniteAndPeak (float* data, int numSamples) noexcept
+inline __m128 finite (__m128 x) noexcept
+{
+    return _mm_and_ps (x, _mm_cmpeq_ps (_mm_sub_ps (x, x), _mm_setzero_ps()));
+}
+#endif
+
+// Replaces each sample by op (sample, index), four at a time where SSE is available, and
+// returns the largest magnitude of the results.
+template <typename Op>
+float transformWithPeak (float* data, int numSamples, Op op) noexcept
 {
     float peak = 0.0f;
     int i = 0;
@@ -42,9 +49,8 @@ float replaceNonFiniteAndPeak (float* data, int numSamples) noexcept
 
     for (; i + 8 <= numSamples; i += 8)
     {
-        __m128 x = _mm_loadu_ps (data + i), y = _mm_loadu_ps (data + i + 4);
-        x = _mm_and_ps (x, _mm_cmpeq_ps (_mm_sub_ps (x, x), _mm_setzero_ps()));
-        y = _mm_and_ps (y, _mm_cmpeq_ps (_mm_sub_ps (y, y), _mm_setzero_ps()));
+        const __m128 x = op (_mm_loadu_ps (data + i), i);
+        const __m128 y = op (_mm_loadu_ps (data + i + 4), i + 4);
         _mm_storeu_ps (data + i, x);
         _mm_storeu_ps (data + i + 4, y);
         a = _mm_max_ps (a, magnitude (x));
@@ -56,11 +62,35 @@ float replaceNonFiniteAndPeak (float* data, int numSamples) noexcept
 
     for (; i < numSamples; ++i)
     {
-        data[i] = finiteOrZero (data[i]);
+        data[i] = op (data[i], i);
         peak = std::max (peak, std::abs (data[i]));
     }
 
     return peak;
+}
+
+struct FiniteOrZero
+{
+#if JUCE_INTEL
+    __m128 operator() (__m128 x, int) const noexcept { return finite (x); }
+#endif
+    float operator() (float x, int) const noexcept { return finiteOrZero (x); }
+};
+
+struct TimesGain
+{
+    const float* gain;
+
+#if JUCE_INTEL
+    __m128 operator() (__m128 x, int i) const noexcept { return _mm_mul_ps (x, _mm_loadu_ps (gain + i)); }
+#endif
+    float operator() (float x, int i) const noexcept { return x * gain[i]; }
+};
+} // namespace
+
+float replaceNonFiniteAndPeak (float* data, int numSamples) noexcept
+{
+    return transformWithPeak (data, numSamples, FiniteOrZero {});
 }
 
 float absolutePeak (const float* data, int numSamples) noexcept
@@ -88,32 +118,7 @@ float absolutePeak (const float* data, int numSamples) noexcept
 
 float applyGain (float* data, const float* gain, int numSamples) noexcept
 {
-    float peak = 0.0f;
-    int i = 0;
-
-#if JUCE_INTEL
-    __m128 a = _mm_setzero_ps(), b = _mm_setzero_ps();
-
-    for (; i + 8 <= numSamples; i += 8)
-    {
-        const __m128 x = _mm_mul_ps (_mm_loadu_ps (data + i), _mm_loadu_ps (gain + i));
-        const __m128 y = _mm_mul_ps (_mm_loadu_ps (data + i + 4), _mm_loadu_ps (gain + i + 4));
-        _mm_storeu_ps (data + i, x);
-        _mm_storeu_ps (data + i + 4, y);
-        a = _mm_max_ps (a, magnitude (x));
-        b = _mm_max_ps (b, magnitude (y));
-    }
-
-    peak = largestLane (a, b);
-#endif
-
-    for (; i < numSamples; ++i)
-    {
-        data[i] *= gain[i];
-        peak = std::max (peak, std::abs (data[i]));
-    }
-
-    return peak;
+    return transformWithPeak (data, numSamples, TimesGain { gain });
 }
 
 void measureAndApplyGain (float* const* main, int numMain, int start, int length, const RiderEngine::GainRamp& ramp,
@@ -129,8 +134,6 @@ void measureAndApplyGain (float* const* main, int numMain, int start, int length
     const __m128 current = _mm_set1_ps (ramp.current), increment = _mm_set1_ps (ramp.increment);
     __m128i place = _mm_add_epi32 (_mm_set1_epi32 (first), _mm_set_epi32 (3, 2, 1, 0));
     __m128 inLeft = _mm_setzero_ps(), inRight = _mm_setzero_ps(), outLeft = _mm_setzero_ps(), outRight = _mm_setzero_ps();
-
-    auto finite = [] (__m128 x) { return _mm_and_ps (x, _mm_cmpeq_ps (_mm_sub_ps (x, x), _mm_setzero_ps())); };
 
     for (; i + 4 <= length; i += 4)
     {
