@@ -28,17 +28,20 @@ void registerAudioFileFormats (juce::AudioFormatManager& formatManager)
 }
 
 std::unique_ptr<juce::AudioFormatReader> openAudioFile (juce::AudioFormatManager& formatManager, const juce::File& file,
-                                                        juce::String& reason)
+                                                        juce::String& reason, int bufferBytes)
 {
     for (auto* format : formatManager)
     {
         if (! format->canHandleFile (file))
             continue;
 
-        auto stream = file.createInputStream();
+        std::unique_ptr<juce::InputStream> stream = file.createInputStream();
 
         if (stream == nullptr)
             continue;
+
+        if (bufferBytes > 0)
+            stream = std::make_unique<juce::BufferedInputStream> (stream.release(), bufferBytes, true);
 
         std::unique_ptr<juce::AudioFormatReader> reader;
 

@@ -10,9 +10,12 @@ namespace kestrovan
 namespace
 {
 constexpr int blockSize = 512;              // samples per processing block
+// Samples read and written at a time: the file is read and written in few large calls, and the
+// processor still gets blocks of blockSize.
+constexpr int chunkSize = 128 * blockSize;
 constexpr int outputChannels = 2;
 constexpr int outputBits = 24;
-constexpr size_t streamBufferBytes = 32768;
+constexpr int streamBufferBytes = 1 << 20;
 constexpr int stopTimeoutMs = 10000;
 } // namespace
 
@@ -83,7 +86,7 @@ bool OfflineRenderer::render (const Job& job, KestrovanAudioProcessor& processor
     }
 
     juce::String reason;
-    const auto reader = openAudioFile (formatManager, job.source, reason);
+    const auto reader = openAudioFile (formatManager, job.source, reason, streamBufferBytes);
 
     if (reader == nullptr || ! (reader->sampleRate > 0.0) || reader->lengthInSamples < 0)
     {
@@ -106,7 +109,7 @@ bool OfflineRenderer::render (const Job& job, KestrovanAudioProcessor& processor
     }
 
     std::atomic<bool> writeFailed { false };
-    auto stream = std::make_unique<CheckedFileOutputStream> (partFile, streamBufferBytes, writeFailed);
+    auto stream = std::make_unique<CheckedFileOutputStream> (partFile, (size_t) streamBufferBytes, writeFailed);
 
     if (! stream->openedOk())
     {
@@ -147,46 +150,56 @@ bool OfflineRenderer::render (const Job& job, KestrovanAudioProcessor& processor
     const juce::int64 total = sourceLength + latency;
     juce::int64 samplesToDrop = latency;
 
-    juce::AudioBuffer<float> buffer (outputChannels, blockSize);
+    juce::AudioBuffer<float> buffer (outputChannels, chunkSize);
     juce::MidiBuffer midi;
     bool cancelled = false;
 
-    for (juce::int64 pos = 0; pos < total; pos += blockSize)
+    for (juce::int64 chunkStart = 0; chunkStart < total && ! cancelled; chunkStart += chunkSize)
     {
-        if (shouldCancel())
+        const int chunkLength = (int) std::min<juce::int64> (total - chunkStart, chunkSize);
+        const int r = (int) juce::jlimit<juce::int64> (0, chunkLength, sourceLength - chunkStart);
+
+        // A file that turns out damaged part way fails the export: nothing half-read is kept.
+        if (r > 0 && ! reader->read (&buffer, 0, r, chunkStart, true, stereoSource))
+            return fail (describeReadFailure (job.source, getReadFailure (*reader)));
+
+        if (r > 0 && ! stereoSource)
+            buffer.copyFrom (1, 0, buffer, 0, 0, r);
+
+        if (r < chunkLength) // past the end of the source: silence
+            buffer.clear (r, chunkLength - r);
+
+        int processed = 0;
+
+        while (processed < chunkLength)
         {
-            cancelled = true;
-            break;
+            if (shouldCancel())
+            {
+                cancelled = true;
+                break;
+            }
+
+            const int n = std::min (chunkLength - processed, blockSize);
+            float* channels[outputChannels];
+
+            for (int channel = 0; channel < outputChannels; ++channel)
+                channels[channel] = buffer.getWritePointer (channel, processed);
+
+            juce::AudioBuffer<float> block (channels, outputChannels, n);
+            processor.processBlock (block, midi);
+            processed += n;
+            progress = (float) ((double) (chunkStart + processed) / (double) std::max<juce::int64> (total, 1));
         }
 
-        const int n = (int) std::min<juce::int64> (total - pos, blockSize);
-        buffer.clear();
-
-        if (pos < sourceLength)
-        {
-            const int r = (int) std::min<juce::int64> (sourceLength - pos, n);
-
-            // A file that turns out damaged part way fails the export: nothing half-read is kept.
-            if (! reader->read (&buffer, 0, r, pos, true, stereoSource))
-                return fail (describeReadFailure (job.source, getReadFailure (*reader)));
-
-            if (! stereoSource)
-                buffer.copyFrom (1, 0, buffer, 0, 0, r);
-        }
-
-        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), outputChannels, n);
-        processor.processBlock (block, midi);
-
-        const int dropped = (int) std::min<juce::int64> (samplesToDrop, n);
+        // The first `latency` processed samples are dropped.
+        const int dropped = (int) std::min<juce::int64> (samplesToDrop, processed);
         samplesToDrop -= dropped;
 
-        if (n - dropped > 0 && ! writer->writeFromAudioSampleBuffer (block, dropped, n - dropped))
+        if (processed - dropped > 0 && ! writer->writeFromAudioSampleBuffer (buffer, dropped, processed - dropped))
             return fail ("Writing failed (disk full?)");
 
         if (writeFailed.load())
             return fail ("Writing failed (disk full?)");
-
-        progress = (float) ((double) (pos + n) / (double) std::max<juce::int64> (total, 1));
     }
 
     // Finishing the writer writes the WAV header and the last buffered data.

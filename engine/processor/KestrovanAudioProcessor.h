@@ -77,6 +77,8 @@ public:
 
     int getAutomationMode() const noexcept; // 0 Off, 1 Write, 2 Read; any thread
 
+    // The clip guard: unchanged up to the knee, then bent smoothly to stay below full scale.
+    static constexpr float softClipKnee = 0.9f;
     static float softClip (float x) noexcept;
 
     juce::UndoManager undoManager;
@@ -142,6 +144,8 @@ private:
     void cacheRawParameters();
     void sizeSegmentBuffers();
     void fixOneSidedInput (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
+    void applyGainInGeneral (float* const* main, int numMain, int start, int length, int first, bool guardOn,
+                             float* peaks) noexcept;
     float outputGainFactor() noexcept;
 
     RawParameters raw;

@@ -1,11 +1,9 @@
 // The work done on the audio thread for every block.
 #include "engine/processor/KestrovanAudioProcessor.h"
 
-#include <cmath>
+#include "engine/processor/SampleLoops.h"
 
-#if JUCE_INTEL
- #include <emmintrin.h>
-#endif
+#include <cmath>
 
 namespace kestrovan
 {
@@ -15,135 +13,17 @@ namespace
 // first channels only, so nothing is ever allocated here.
 constexpr int maxBusChannels = 8;
 
-// Infinite and NaN samples become silence before anything reads the block.
-void replaceNonFinite (juce::AudioBuffer<float>& bus, int numSamples) noexcept
+// Infinite and NaN samples become silence.
+void replaceNonFinite (juce::AudioBuffer<float>& bus, int fromChannel, int numSamples) noexcept
 {
-    for (int channel = 0; channel < bus.getNumChannels(); ++channel)
-    {
-        auto* data = bus.getWritePointer (channel);
-
-        // x - x is 0 exactly for finite x and NaN otherwise; unlike isfinite it vectorises.
-        for (int s = 0; s < numSamples; ++s)
-            data[s] = data[s] - data[s] == 0.0f ? data[s] : 0.0f;
-    }
+    for (int channel = fromChannel; channel < bus.getNumChannels(); ++channel)
+        sampleLoops::replaceNonFiniteAndPeak (bus.getWritePointer (channel), numSamples);
 }
 
-// The largest magnitude of a channel of finite samples.
-float absolutePeak (const float* data, int numSamples) noexcept
-{
-    float peak = 0.0f;
-    int i = 0;
-
-#if JUCE_INTEL
-    // The compiler will not vectorise a float maximum on its own.
-    const __m128 magnitudeBits = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
-    __m128 a = _mm_setzero_ps(), b = _mm_setzero_ps();
-
-    for (; i + 8 <= numSamples; i += 8)
-    {
-        a = _mm_max_ps (a, _mm_and_ps (_mm_loadu_ps (data + i), magnitudeBits));
-        b = _mm_max_ps (b, _mm_and_ps (_mm_loadu_ps (data + i + 4), magnitudeBits));
-    }
-
-    alignas (16) float lanes[4];
-    _mm_store_ps (lanes, _mm_max_ps (a, b));
-    peak = std::max ({ lanes[0], lanes[1], lanes[2], lanes[3] });
-#endif
-
-    for (; i < numSamples; ++i)
-        peak = std::max (peak, std::abs (data[i]));
-
-    return peak;
-}
-
-void storePeaks (std::atomic<float> (&peaks)[2], const juce::AudioBuffer<float>& bus, int numSamples)
+void storePeaks (std::atomic<float> (&meter)[2], const juce::AudioBuffer<float>& bus, const float (&peaks)[2]) noexcept
 {
     for (int channel = 0; channel < std::min (bus.getNumChannels(), 2); ++channel)
-        peaks[channel].store (absolutePeak (bus.getReadPointer (channel), numSamples),
-                              std::memory_order_relaxed);
-}
-
-// The vocal's mean power over its channels and its mono mix, per sample. Summed from 0 in channel
-// order, so mono and stereo give exactly what a loop over the channels would.
-void measureVocal (float* const* main, int numMain, int start, int length, float* power, float* mono) noexcept
-{
-    if (numMain == 2)
-    {
-        const float* left = main[0] + start;
-        const float* right = main[1] + start;
-
-        for (int i = 0; i < length; ++i)
-        {
-            power[i] = RiderEngine::limitPower ((left[i] * left[i] + right[i] * right[i]) * 0.5f);
-            mono[i] = (left[i] + right[i]) * 0.5f;
-        }
-    }
-    else if (numMain == 1)
-    {
-        const float* x = main[0] + start;
-
-        for (int i = 0; i < length; ++i)
-        {
-            power[i] = RiderEngine::limitPower (x[i] * x[i]);
-            mono[i] = x[i];
-        }
-    }
-    else
-    {
-        const float scale = numMain >= 1 ? 1.0f / (float) numMain : 1.0f;
-
-        for (int i = 0; i < length; ++i)
-        {
-            float sumSq = 0.0f, sum = 0.0f;
-
-            for (int channel = 0; channel < numMain; ++channel)
-            {
-                const float x = main[channel][start + i];
-                sumSq += x * x;
-                sum += x;
-            }
-
-            power[i] = RiderEngine::limitPower (sumSq * scale);
-            mono[i] = sum * scale;
-        }
-    }
-}
-
-// The sidechain's mean power per sample; infinite and NaN samples add nothing and stay as they
-// are. x - x is 0 exactly for finite x, and unlike isfinite it vectorises.
-void measureSidechain (const float* const* side, int numSide, int start, int length, float* power) noexcept
-{
-    auto square = [] (float x) { return x - x == 0.0f ? x * x : 0.0f; };
-
-    if (numSide == 2)
-    {
-        const float* left = side[0] + start;
-        const float* right = side[1] + start;
-
-        for (int i = 0; i < length; ++i)
-            power[i] = RiderEngine::limitPower ((square (left[i]) + square (right[i])) * 0.5f);
-    }
-    else if (numSide == 1)
-    {
-        const float* x = side[0] + start;
-
-        for (int i = 0; i < length; ++i)
-            power[i] = RiderEngine::limitPower (square (x[i]));
-    }
-    else
-    {
-        const float scale = 1.0f / (float) numSide;
-
-        for (int i = 0; i < length; ++i)
-        {
-            float sumSq = 0.0f;
-
-            for (int channel = 0; channel < numSide; ++channel)
-                sumSq += square (side[channel][start + i]);
-
-            power[i] = RiderEngine::limitPower (sumSq * scale);
-        }
-    }
+        meter[channel].store (peaks[channel], std::memory_order_relaxed);
 }
 } // namespace
 
@@ -151,13 +31,76 @@ float KestrovanAudioProcessor::softClip (float x) noexcept
 {
     const float magnitude = std::abs (x);
 
-    if (magnitude <= 0.9f)
+    if (magnitude <= softClipKnee)
         return x;
 
     // In single precision the curve reaches 1.0 itself from about 1.8 (+5 dBFS) on; it is held
     // at the largest value below full scale instead.
     constexpr float belowFullScale = 1.0f - 0x1.0p-24f;
     return std::copysign (std::min (0.9f + 0.1f * std::tanh ((magnitude - 0.9f) / 0.1f), belowFullScale), x);
+}
+
+// Any layout, bypass mix and output gain: applies the ramp, the output gain, and while the bypass
+// mix is not 0 the clip guard and the mix. Returns the largest magnitude of each
+// channel after the gain.
+void KestrovanAudioProcessor::applyGainInGeneral (float* const* main, int numMain, int start, int length, int first,
+                                                  bool guardOn, float* peaks) noexcept
+{
+    float* gain = segmentGain.data();
+    const auto ramp = rider.ramp;
+
+    if (outputGainSmoothed.isSmoothing())
+    {
+        for (int i = 0; i < length; ++i)
+            gain[i] = ramp.at (first + i) * outputGainSmoothed.getNextValue();
+    }
+    else
+    {
+        const float outputGain = outputGainSmoothed.getTargetValue();
+
+        for (int i = 0; i < length; ++i)
+            gain[i] = ramp.at (first + i) * outputGain;
+    }
+
+    const bool fading = bypassMixSmoothed.isSmoothing();
+    const float steadyMix = bypassMixSmoothed.getTargetValue();
+
+    if (! fading && steadyMix == 0.0f)
+    {
+        // Fully processed: y + (x - y) * 0 is y; the caller applies the clip guard.
+        for (int channel = 0; channel < numMain; ++channel)
+            peaks[channel] = sampleLoops::applyGain (main[channel] + start, gain, length);
+
+        return;
+    }
+
+    float* mix = segmentMix.data();
+
+    if (fading)
+        for (int i = 0; i < length; ++i)
+            mix[i] = bypassMixSmoothed.getNextValue();
+    else
+        std::fill (mix, mix + length, steadyMix);
+
+    for (int channel = 0; channel < numMain; ++channel)
+    {
+        float* data = main[channel] + start;
+        float peak = 0.0f;
+
+        for (int i = 0; i < length; ++i)
+        {
+            const float x = data[i];
+            float y = x * gain[i];
+            peak = std::max (peak, std::abs (y));
+
+            if (guardOn)
+                y = softClip (y);
+
+            data[i] = y + (x - y) * mix[i];
+        }
+
+        peaks[channel] = peak;
+    }
 }
 
 void KestrovanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -174,12 +117,17 @@ void KestrovanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     if (playingFile)
         filePlayer->render (buffer, std::min (2, buffer.getNumChannels()), numSamples);
 
-    replaceNonFinite (mainBus, numSamples);
-
+    // Infinite and NaN samples become silence before anything reads them: a live input that may
+    // need fixing and channels beyond those processed here at once, the rest in the loop below.
     if (filePlayer != nullptr && ! playingFile)
+    {
+        replaceNonFinite (mainBus, 0, numSamples);
         fixOneSidedInput (buffer, numSamples);
-
-    storePeaks (meters.inputPeak, mainBus, numSamples);
+    }
+    else
+    {
+        replaceNonFinite (mainBus, maxBusChannels, numSamples);
+    }
 
     if (mainBus.getNumChannels() >= 1)
         scopeFifo.write (mainBus.getReadPointer (0), numSamples);
@@ -200,7 +148,8 @@ void KestrovanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     for (int channel = 0; channel < numSide; ++channel)
         side[channel] = sideBus.getReadPointer (channel);
 
-    int overOne = 0;
+    float inputPeaks[2] {}, outputPeaks[2] {};
+    float gainedPeak = 0.0f; // the largest magnitude after the gain, before the clip guard
 
     // Hop by hop: the samples up to the end of the block or of the current hop, whichever comes
     // first, are measured into the rider's hop buffers and get the hop's gain ramp.
@@ -208,77 +157,71 @@ void KestrovanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     {
         const int length = std::min (numSamples - start, rider.samplesUntilHop());
         const int first = rider.hopSampleCount;
-
-        measureVocal (main, numMain, start, length, rider.hopVocalPower.data() + first, rider.hopMono.data() + first);
+        float* power = rider.hopVocalPower.data() + first;
+        float* mono = rider.hopMono.data() + first;
 
         if (numSide > 0)
-            measureSidechain (side, numSide, start, length, rider.hopSidePower.data() + first);
+            sampleLoops::measureSidechain (side, numSide, start, length, rider.hopSidePower.data() + first);
 
-        float* gain = segmentGain.data();
-        const auto ramp = rider.ramp;
+        float peaks[maxBusChannels] {}; // after the gain
+        const bool fullyProcessed = ! bypassMixSmoothed.isSmoothing() && bypassMixSmoothed.getTargetValue() == 0.0f;
 
-        for (int i = 0; i < length; ++i)
-            gain[i] = ramp.at (first + i);
+        if (fullyProcessed && ! outputGainSmoothed.isSmoothing() && (numMain == 1 || numMain == 2))
+        {
+            // The usual case in one pass over the samples.
+            sampleLoops::SegmentPeaks segment;
+            sampleLoops::measureAndApplyGain (main, numMain, start, length, rider.ramp, first,
+                                              outputGainSmoothed.getTargetValue(), power, mono, segment);
 
-        if (outputGainSmoothed.isSmoothing())
-            for (int i = 0; i < length; ++i)
-                gain[i] *= outputGainSmoothed.getNextValue();
+            for (int channel = 0; channel < numMain; ++channel)
+            {
+                inputPeaks[channel] = std::max (inputPeaks[channel], segment.input[channel]);
+                peaks[channel] = segment.gained[channel];
+            }
+        }
         else
-            juce::FloatVectorOperations::multiply (gain, outputGainSmoothed.getTargetValue(), length);
+        {
+            for (int channel = 0; channel < numMain; ++channel)
+            {
+                const float peak = sampleLoops::replaceNonFiniteAndPeak (main[channel] + start, length);
 
-        const bool fading = bypassMixSmoothed.isSmoothing();
-        const float steadyMix = bypassMixSmoothed.getTargetValue();
-        const bool fullyProcessed = ! fading && steadyMix == 0.0f;
-        float* mix = segmentMix.data();
+                if (channel < 2)
+                    inputPeaks[channel] = std::max (inputPeaks[channel], peak);
+            }
 
-        if (fading)
-            for (int i = 0; i < length; ++i)
-                mix[i] = bypassMixSmoothed.getNextValue();
-        else if (! fullyProcessed)
-            std::fill (mix, mix + length, steadyMix);
+            sampleLoops::measureVocal (main, numMain, start, length, power, mono);
+            applyGainInGeneral (main, numMain, start, length, first, guardOn, peaks);
+        }
 
         for (int channel = 0; channel < numMain; ++channel)
         {
             float* data = main[channel] + start;
+            gainedPeak = std::max (gainedPeak, peaks[channel]);
+            bool changedAfterGain = ! fullyProcessed;
 
-            if (fullyProcessed)
-            {
-                // Fully processed: y + (x - y) * 0 is y.
-                for (int i = 0; i < length; ++i)
-                {
-                    const float y = data[i] * gain[i];
-                    overOne |= (int) (std::abs (y) > 1.0f);
-                    data[i] = y;
-                }
-
-                if (guardOn)
-                    for (int i = 0; i < length; ++i)
-                        data[i] = softClip (data[i]);
-            }
-            else
+            // Below the knee the clip guard changes nothing.
+            if (guardOn && fullyProcessed && peaks[channel] > softClipKnee)
             {
                 for (int i = 0; i < length; ++i)
-                {
-                    const float x = data[i];
-                    float y = x * gain[i];
-                    overOne |= (int) (std::abs (y) > 1.0f);
+                    data[i] = softClip (data[i]);
 
-                    if (guardOn)
-                        y = softClip (y);
-
-                    data[i] = y + (x - y) * mix[i];
-                }
+                changedAfterGain = true;
             }
+
+            if (channel < 2)
+                outputPeaks[channel] = std::max (outputPeaks[channel], changedAfterGain ? sampleLoops::absolutePeak (data, length)
+                                                                                        : peaks[channel]);
         }
 
         rider.completeSamples (length, numSide > 0);
         start += length;
     }
 
-    if (overOne != 0)
+    if (gainedPeak > 1.0f)
         meters.clipped.store (true, std::memory_order_relaxed);
 
-    storePeaks (meters.outputPeak, mainBus, numSamples);
+    storePeaks (meters.inputPeak, mainBus, inputPeaks);
+    storePeaks (meters.outputPeak, mainBus, outputPeaks);
 
     if (recorder != nullptr && mainBus.getNumChannels() >= 1)
     {

@@ -15,7 +15,8 @@ struct ScopeFifo
     juce::AbstractFifo fifo { size };
     std::array<float, size> samples {};
 
-    // Audio thread: writes as much of the block as fits and publishes the new write position.
+    // Audio thread: writes as much of the block as fits, infinite and NaN samples as silence, and
+    // publishes the new write position.
     void write (const float* data, int numSamples) noexcept;
 
     // Reader: takes up to maxSamples of what waits, oldest first; returns how many.

@@ -6,16 +6,14 @@ namespace kestrovan
 {
 void BandAnalyzer::prepare (double sampleRate, double hopSeconds) noexcept
 {
-    hp1200.design (1200.0, sampleRate);
-    hp4000.design (4000.0, sampleRate);
+    highPasses.design ({ 1200.0, 4000.0 }, sampleRate);
     coef = 1.0 - std::exp (-hopSeconds / 0.005);
     clear();
 }
 
 void BandAnalyzer::clear() noexcept
 {
-    hp1200.clear();
-    hp4000.clear();
+    highPasses.clear();
     sumTotal = sum1200 = sum4000 = 0.0;
     total = high1200 = high4000 = 0.0;
     breathRatioDb = -120.0f;

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "HighPassBiquad.h"
+#include "HighPassPair.h"
 
 namespace kestrovan
 {
 // Measures how much of the vocal's energy lies above 1200 Hz (breaths) and above 4000 Hz
-// (sibilants). Runs per sample only while a guard is on.
+// (sibilants). Takes in the vocal only while a guard is on.
 struct BandAnalyzer
 {
-    HighPassBiquad hp1200, hp4000;
+    HighPassPair highPasses; // 1200 Hz, 4000 Hz
     double sumTotal = 0.0, sum1200 = 0.0, sum4000 = 0.0; // this hop's energies
     double total = 0.0, high1200 = 0.0, high4000 = 0.0;  // smoothed per hop
     double coef = 1.0; // per hop, 5 ms
@@ -18,13 +18,13 @@ struct BandAnalyzer
     void prepare (double sampleRate, double hopSeconds) noexcept;
     void clear() noexcept;
 
-    void feed (double mono) noexcept
+    // Takes in n samples of the vocal's mono mix.
+    void feed (const float* mono, int n) noexcept
     {
-        sumTotal += mono * mono;
-        const double k = hp1200.process (mono);
-        sum1200 += k * k;
-        const double h = hp4000.process (mono);
-        sum4000 += h * h;
+        double sums[HighPassPair::numFilters] { sum1200, sum4000 };
+        highPasses.run (mono, n, sumTotal, sums);
+        sum1200 = sums[0];
+        sum4000 = sums[1];
     }
 
     void update() noexcept;

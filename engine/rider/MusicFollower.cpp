@@ -18,13 +18,15 @@ void MusicFollower::clear() noexcept
     fast.state = 0.0;
     offsetTargetDb = 0.0f;
     offsetDb = 0.0f;
+    slowDb = -120.0f;
 }
 
 float MusicFollower::update (bool on, float sensitivity, float referenceDb) noexcept
 {
+    slowDb = powerToDb ((float) slow.state);
+
     if (on)
     {
-        const float slowDb = powerToDb ((float) slow.state);
         const float fastDb = powerToDb ((float) fast.state);
 
         if (fastDb <= -70.0f)

@@ -13,17 +13,14 @@ struct MusicFollower
     float offsetCoef = 1.0f; // per hop, 300 ms
     float offsetTargetDb = 0.0f;
     float offsetDb = 0.0f;
+    float slowDb = -120.0f; // the music's level, as of the last update
 
     // Sets the coefficients; the owner sizes the hop weights of both smoothers afterwards.
     void prepare (double sampleRate, double hopSeconds) noexcept;
     void clear() noexcept;
 
     // Takes in one hop of sidechain powers, or a hop without a sidechain.
-    void foldHop (const float* powers) noexcept
-    {
-        slow.foldHop (powers);
-        fast.foldHop (powers);
-    }
+    void foldHop (const float* powers) noexcept { OnePole::foldHop (slow, fast, powers); }
 
     void foldSilentHop() noexcept
     {
@@ -31,7 +28,7 @@ struct MusicFollower
         fast.foldSilentHop();
     }
 
-    // Returns the smoothed offset in dB.
+    // Once per hop: returns the smoothed offset in dB.
     float update (bool on, float sensitivity, float referenceDb) noexcept;
 };
 } // namespace kestrovan

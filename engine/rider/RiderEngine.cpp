@@ -85,6 +85,7 @@ void RiderEngine::reset() noexcept
     breath.counter = 0;
     sibilance.counter = 0;
     hopSampleCount = 0;
+    bandsFed = 0;
     hopPowerSum = 0.0f;
     hopHasSidechain = false;
 
@@ -102,21 +103,7 @@ void RiderEngine::reset() noexcept
 
 void RiderEngine::takeInHop() noexcept
 {
-    // Partial sums in a fixed order, so the result does not depend on how blocks split the hop.
-    float sums[4] = {};
-    int k = 0;
-
-    for (; k + 4 <= hopSize; k += 4)
-        for (int j = 0; j < 4; ++j)
-            sums[j] += hopVocalPower[(size_t) (k + j)];
-
-    for (; k < hopSize; ++k)
-        sums[0] += hopVocalPower[(size_t) k];
-
-    hopPowerSum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
-
-    level50.foldHop (hopVocalPower.data());
-    level10.foldHop (hopVocalPower.data());
+    hopPowerSum = OnePole::foldHop (level50, level10, hopVocalPower.data());
 
     if (hopHasSidechain)
         music.foldHop (hopSidePower.data());
@@ -135,7 +122,12 @@ void RiderEngine::processHop() noexcept
     const float fastDb = powerToDb ((float) level10.state);
 
     if (bandsOn)
+    {
+        feedBands();
         bands.update();
+    }
+
+    bandsFed = 0;
 
     // The reference is the one of the current or last phrase, before this hop updates it.
     const bool breathActive = breath.update (params.breathOn, bands.breathRatioDb,
@@ -203,7 +195,7 @@ void RiderEngine::processHop() noexcept
                                      : sibilanceActive ? Protection::sibilance
                                                        : Protection::none;
     publish (appliedDb, slowDb, gateNow, offsetDb, protectionNow);
-    musicLevelDb.store (powerToDb ((float) music.slow.state), std::memory_order_relaxed);
+    musicLevelDb.store (music.slowDb, std::memory_order_relaxed);
     effectiveTargetDb.store (targets.effectiveTargetDb, std::memory_order_relaxed);
 
     history.hopPassed ({ appliedDb, slowDb, targets.effectiveTargetDb, gateNow != GateState::idle });

@@ -91,9 +91,13 @@ struct RiderEngine
     // when it is complete.
     void completeSamples (int numSamples, bool withSidechain) noexcept
     {
-        if (bandsOn)
-            for (int k = hopSampleCount; k < hopSampleCount + numSamples; ++k)
-                bands.feed ((double) hopMono[(size_t) k]);
+        // The band analyzer takes in the samples counted while a guard was on, in one go at
+        // the end of the hop or when the guards go off.
+        if (! bandsOn)
+        {
+            feedBands();
+            bandsFed += numSamples;
+        }
 
         if (withSidechain != hopHasSidechain)
             padSidechain (numSamples, withSidechain);
@@ -128,6 +132,15 @@ struct RiderEngine
 private:
     float lastAppliedDb = 0.0f;
     float lastAppliedGain = 1.0f;
+    int bandsFed = 0; // samples of this hop the band analyzer has taken in or was off for
+
+    void feedBands() noexcept
+    {
+        if (bandsFed < hopSampleCount)
+            bands.feed (hopMono.data() + bandsFed, hopSampleCount - bandsFed);
+
+        bandsFed = hopSampleCount;
+    }
 
     void sizeHopBuffers();
     void padSidechain (int numSamples, bool withSidechain) noexcept;

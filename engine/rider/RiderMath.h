@@ -12,7 +12,9 @@ inline float powerToDb (float power) noexcept
     if (! (power > 1.0e-12f)) // silence, the most common case, needs no logarithm
         return -120.0f;
 
-    return std::max (-120.0f, 10.0f * std::log10 (power));
+    // 10 log10 (power) as a natural logarithm times 10 / ln 10: the same value to rounding, a
+    // cheaper function.
+    return std::max (-120.0f, 4.342944819f * std::log (power));
 }
 
 // 10^(dB / 20), as e^(dB ln10 / 20): the same value, a cheaper function.
@@ -25,7 +27,7 @@ inline float dbToGain (float db) noexcept
 inline float ratioToDb (double a, double b) noexcept
 {
     if (b > 1.0e-9)
-        return (float) (10.0 * std::log10 (std::max (1.0e-12, a / b)));
+        return (float) (4.342944819032518 * std::log (std::max (1.0e-12, a / b))); // 10 / ln 10
 
     return -120.0f;
 }
