@@ -47,13 +47,13 @@ bool FilePlayer::loadFile (const juce::File& fileToLoad, juce::String* error)
     const double fileRate = reader->sampleRate;
     const int fileChannels = (int) reader->numChannels;
 
-    auto newSource = std::make_unique<juce::AudioFormatReaderSource> (reader, true);
+    // Complete before it is handed over: from then on the read-ahead thread reads it.
+    auto newSource = std::make_unique<LoopingReaderSource> (std::unique_ptr<juce::AudioFormatReader> (reader), looping);
     transport.stop();
     transport.setSource (newSource.get(), readAheadSamples, &readAheadThread, fileRate, std::min (fileChannels, 2));
 
     // The transport has let go of the old source by now.
     readerSource = std::move (newSource);
-    applyLoopingToSource();
     file = fileToLoad;
     numChannels = fileChannels;
     return true;
@@ -91,15 +91,17 @@ void FilePlayer::setPosition (double seconds)
 void FilePlayer::setLooping (bool shouldLoop)
 {
     looping = shouldLoop;
-    applyLoopingToSource();
-}
 
-// A file of no samples never loops: the reader source and the read-ahead buffer would wrap
-// positions by dividing by its length.
-void FilePlayer::applyLoopingToSource()
-{
-    if (readerSource != nullptr)
-        readerSource->setLooping (looping && readerSource->getTotalLength() > 0);
+    if (readerSource == nullptr)
+        return;
+
+    // While a file loops, the read-ahead keeps counting on past its end and only reports the
+    // position wrapped. Seated back inside the file first, it plays on to the end of the current
+    // pass instead of counting as finished at once.
+    if (! shouldLoop && readerSource->isLooping())
+        transport.setNextReadPosition (transport.getNextReadPosition());
+
+    readerSource->setLooping (shouldLoop);
 }
 
 double FilePlayer::getLengthInSeconds() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/files/LoopingReaderSource.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -45,12 +47,10 @@ public:
     void render (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
 
 private:
-    void applyLoopingToSource();
-
     juce::AudioFormatManager formatManager;
     juce::TimeSliceThread readAheadThread { "KESTROVAN file reader" };
     juce::AudioTransportSource transport;
-    std::unique_ptr<juce::AudioFormatReaderSource> readerSource;
+    std::unique_ptr<LoopingReaderSource> readerSource;
     juce::File file;
     std::atomic<int> numChannels { 0 }; // of the loaded file, as its reader reports it
     bool looping = true;

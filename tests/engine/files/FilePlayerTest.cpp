@@ -213,6 +213,44 @@ TEST (FilePlayer, AFinishedFileStartsOverAndALoopingOneNeverEnds)
     EXPECT_EQ (rig.player.getPosition(), 0.0);
 }
 
+// Switched off in a later pass, looping lets the file play on from where it stands to its end,
+// at the file's own rate and at another.
+TEST (FilePlayer, LoopingSwitchedOffInALaterPassPlaysOnToTheEnd)
+{
+    for (const double fileRate : { 48000.0, 44100.0 })
+    {
+        SCOPED_TRACE (fileRate);
+        PlayerRig rig;
+        ASSERT_TRUE (rig.player.loadFile (makeFile (rig.temp.folder, "l.wav", fileRate, 0.25)));
+        rig.player.play();
+        ASSERT_TRUE (rig.renderUntilSound());
+
+        // Into the second pass, clear of both ends of the file.
+        bool wrapped = false;
+
+        for (int i = 0; i < 5000 && ! (wrapped && rig.player.getPosition() > 0.1); ++i)
+        {
+            const double before = rig.player.getPosition();
+            rig.renderBlock();
+            wrapped = wrapped || rig.player.getPosition() < before;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+
+        ASSERT_TRUE (wrapped);
+        const double position = rig.player.getPosition();
+        ASSERT_LT (position, 0.2);
+
+        rig.player.setLooping (false);
+        EXPECT_NEAR (rig.player.getPosition(), position, 2.0 / fileRate);
+        rig.renderBlock();
+        EXPECT_TRUE (rig.player.isPlaying());
+
+        rig.renderToEnd();
+        EXPECT_FALSE (rig.player.isPlaying());
+        EXPECT_NEAR (rig.player.getPosition(), 0.25, 2.0 * blockSize / rig.deviceRate);
+    }
+}
+
 // play() rewinds a file that does not loop when it stands within 10 ms of its end.
 TEST (FilePlayer, PlayRewindsOnlyNearTheEndOfAFileThatDoesNotLoop)
 {
