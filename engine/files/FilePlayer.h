@@ -28,7 +28,7 @@ public:
     void pause(); // keeps the position
     void stop();  // back to the start
     void setPosition (double seconds); // clamped to 0 .. the length
-    void setLooping (bool shouldLoop);
+    void setLooping (bool shouldLoop); // switched off in a later pass, plays on to the end of it
 
     double getLengthInSeconds() const; // at the device's rate; 0 before the first preparation
     double getPosition() const;        // seconds
