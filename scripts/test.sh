@@ -24,11 +24,12 @@ build() {
 }
 
 # Runs every test of the build folder $1, each through the command that follows, if any. Editor
-# tests need a display; xvfb-run gives every run its own.
+# tests need a display; xvfb-run gives every run its own. The server must not reset when its last
+# client leaves: a test that connects during the reset loses its connection (SIGPIPE).
 run_tests() {
     local dir=$1
     shift
-    xvfb-run -a -s "-screen 0 1920x1080x24" \
+    xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
         "$@" ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600
 }
 
