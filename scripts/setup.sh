@@ -8,6 +8,8 @@ packages=(
     libasound2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev
     libxcursor-dev libxcomposite-dev libgl-dev libpng-dev libjpeg-dev zlib1g-dev
     libflac-dev libogg-dev libvorbis-dev libopus-dev libopusfile-dev
+    # The tests encode a small MP3 file of their own to damage.
+    libmp3lame-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-open-sans
     # The Windows cross-build (scripts/build-windows.sh) and its smoke test under Wine.

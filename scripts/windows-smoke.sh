@@ -4,7 +4,9 @@
 #   1. the standalone KESTROVAN.exe starts, shows its window, is still running 10 s later and
 #      quits cleanly when its window is closed;
 #   2. the Windows tests (CTest, each test run through `wine`): the host-level test loads
-#      KESTROVAN.vst3, and the platform layer's shell-folder and key-state calls are checked;
+#      KESTROVAN.vst3, the platform layer's shell-folder and key-state calls are checked, the
+#      FLAC reader reads whole files and refuses damaged ones, and the editor runs on a window of
+#      its own, where what its timer changes must reach the pixels;
 #   3. `wineserver -k`: nothing of this Wine prefix is left running.
 set -euo pipefail
 cd "$(dirname "$0")/.."

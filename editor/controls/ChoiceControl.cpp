@@ -4,6 +4,7 @@
 #include "editor/look/InterfaceFonts.h"
 #include "editor/look/Skins.h"
 #include "editor/text/Translations.h"
+#include "editor/text/UpperCase.h"
 
 namespace kestrovan
 {
@@ -57,7 +58,7 @@ void ChoiceControl::paint (juce::Graphics& g)
 
     g.setFont (makeInterfaceFont (10.0f, true));
     g.setColour (palette::colour (palette::textDim));
-    g.drawText (caption.toUpperCase(), 0, 0, getWidth(), juce::jmin (getHeight(), captionTextHeight),
+    g.drawText (upperCaseText (caption), 0, 0, getWidth(), juce::jmin (getHeight(), captionTextHeight),
                 juce::Justification::centredLeft, false);
 }
 } // namespace kestrovan

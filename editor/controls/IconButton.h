@@ -45,6 +45,7 @@ public:
     // Each setter repaints only when the value changes.
     void setIcon (int newIcon);
     void setActive (bool shouldBeActive);
+    bool isActive() const noexcept { return active; }
     void setActiveColour (juce::Colour newColour);
 
 protected:

@@ -3,6 +3,7 @@
 #include "editor/look/ComponentProperties.h"
 #include "editor/look/InterfaceFonts.h"
 #include "editor/look/Skins.h"
+#include "editor/text/UpperCase.h"
 
 namespace kestrovan
 {
@@ -61,7 +62,7 @@ void RotaryControl::paint (juce::Graphics& g)
     const auto rest = juce::jmax (getHeight() - textTop, 0);
     const auto captionHeight = juce::jmin (rest, compact ? 12 : 14);
 
-    const auto captionText = caption.toUpperCase();
+    const auto captionText = upperCaseText (caption);
     g.setFont (makeFittedFont (captionText, (float) w, compact ? 10.0f : 11.0f, false, 8.0f));
     g.setColour (palette::colour (isEnabled() ? palette::textDim : palette::inactive));
     g.drawText (captionText, 0, textTop, w, captionHeight, juce::Justification::centred, false);

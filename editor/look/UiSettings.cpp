@@ -5,6 +5,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <utility>
+
 namespace kestrovan
 {
 namespace
@@ -20,6 +22,41 @@ const char* const presetPanelKey = "presetPanel";
 
 const char* const defaultModuleLayout = "range:1,music:1,protection:1";
 const char* const favouritesSeparator = "\n";
+
+constexpr int readAttempts = 4;
+constexpr int retryPauseMs = 40;
+
+// Favourites are stored one name a line. A backslash escapes what would break that: a line break
+// (\n, \r), the backslash itself, and '<', because the properties file stores a value that parses
+// as XML as an element and gives it back rewritten. Lines of plain names, as older versions wrote
+// them, read back unchanged; so does a backslash before any other character.
+juce::String encodeFavourite (const juce::String& name)
+{
+    return name.replace ("\\", "\\\\").replace ("\n", "\\n").replace ("\r", "\\r").replace ("<", "\\<");
+}
+
+juce::String decodeFavourite (const juce::String& stored)
+{
+    juce::String name;
+
+    for (auto p = stored.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        const auto next = *p;
+
+        if (c == '\\' && (next == 'n' || next == 'r' || next == '\\' || next == '<'))
+        {
+            ++p;
+            name += next == 'n' ? juce::juce_wchar ('\n') : next == 'r' ? juce::juce_wchar ('\r') : next;
+        }
+        else
+        {
+            name += c;
+        }
+    }
+
+    return name;
+}
 
 juce::PropertiesFile::Options makeOptions()
 {
@@ -46,14 +83,62 @@ UiSettings::UiSettings()
     auto options = makeOptions();
     const auto file = getSettingsFile();
     options.doNotSave = file == juce::File();
-    properties = std::make_unique<juce::PropertiesFile> (file, options);
+    readOrSetAside (file, options);
 
     juce::StringArray stored;
     stored.addTokens (properties->getValue (favouritesKey), favouritesSeparator, {});
 
-    for (const auto& name : stored)
-        if (name.trim().isNotEmpty())
+    for (const auto& line : stored)
+        if (const auto name = decodeFavourite (line); name.trim().isNotEmpty())
             favourites.add (name);
+}
+
+void UiSettings::readOrSetAside (const juce::File& file, juce::PropertiesFile::Options options)
+{
+    properties = std::make_unique<juce::PropertiesFile> (file, options);
+
+    // The other deliverable may be replacing the file at this moment.
+    for (int attempt = 1; attempt < readAttempts && ! properties->isValidFile(); ++attempt)
+    {
+        getFileSteps().pauseBeforeRetry();
+        properties->reload();
+    }
+
+    if (properties->isValidFile())
+        return;
+
+    // Kept aside rather than written over: the next save would replace skin, language, favourites
+    // and layout for good.
+    const auto aside = file.getParentDirectory().getNonexistentChildFile (
+        file.getFileNameWithoutExtension() + " (unreadable " + juce::Time::getCurrentTime().formatted ("%Y-%m-%d %H-%M-%S") + ")",
+        file.getFileExtension(), false);
+    const bool moved = getFileSteps().move (file, aside);
+    readFailure = ReadFailure { moved ? aside : file, moved };
+
+    // With the file moved away the reading finds nothing and saving writes a new file; otherwise
+    // the settings stay in memory, with no file to write to.
+    if (! moved || ! properties->reload())
+    {
+        options.doNotSave = true;
+        properties = std::make_unique<juce::PropertiesFile> (juce::File(), options);
+    }
+}
+
+std::optional<UiSettings::ReadFailure> UiSettings::takeReadFailure()
+{
+    return std::exchange (readFailure, std::nullopt);
+}
+
+UiSettings::FileSteps& UiSettings::getFileSteps()
+{
+    static FileSteps steps = makeDefaultFileSteps();
+    return steps;
+}
+
+UiSettings::FileSteps UiSettings::makeDefaultFileSteps()
+{
+    return { [] { juce::Thread::sleep (retryPauseMs); },
+             [] (const juce::File& from, const juce::File& to) { return from.moveFileTo (to); } };
 }
 
 UiSettings::~UiSettings()
@@ -118,7 +203,12 @@ void UiSettings::toggleFavourite (const juce::String& presetName)
     else
         favourites.add (presetName);
 
-    properties->setValue (favouritesKey, favourites.joinIntoString (favouritesSeparator));
+    juce::StringArray stored;
+
+    for (const auto& name : favourites)
+        stored.add (encodeFavourite (name));
+
+    properties->setValue (favouritesKey, stored.joinIntoString (favouritesSeparator));
 }
 
 bool UiSettings::isMicrophoneOn() const

@@ -2,7 +2,9 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace kestrovan
 {
@@ -57,11 +59,39 @@ public:
     bool isPresetPanelShown() const;
     void setPresetPanelShown (bool shown);
 
+    // A settings file that exists but could not be read, even after a few attempts (another
+    // process may have been replacing it), is moved aside so that nothing is lost, and the
+    // settings start from their defaults. When it cannot be moved, it is never written over: the
+    // settings then live in memory only. Either way the editor tells the user, once.
+    struct ReadFailure
+    {
+        juce::File keptAs;       // where the unreadable file now is
+        bool movedAside = false; // false: still at the settings file's own place, not written over
+    };
+
+    // The failure of this instance's reading, the first time only.
+    std::optional<ReadFailure> takeReadFailure();
+
+    // The two steps on the file system whose failures only chance brings about: a file being
+    // replaced while it is read, and a file that cannot be moved. Tests replace them to force
+    // each; the defaults are a short sleep and File::moveFileTo.
+    struct FileSteps
+    {
+        std::function<void()> pauseBeforeRetry;
+        std::function<bool (const juce::File& from, const juce::File& to)> move;
+    };
+
+    static FileSteps& getFileSteps();
+    static FileSteps makeDefaultFileSteps();
+
 private:
     UiSettings();
 
+    void readOrSetAside (const juce::File& file, juce::PropertiesFile::Options options);
+
     std::unique_ptr<juce::PropertiesFile> properties;
     juce::StringArray favourites;
+    std::optional<ReadFailure> readFailure;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UiSettings)
 };

@@ -4,6 +4,7 @@
 #include "editor/look/InterfaceFonts.h"
 #include "editor/look/Skins.h"
 #include "editor/text/Translations.h"
+#include "editor/text/UpperCase.h"
 
 #include <cmath>
 
@@ -30,6 +31,11 @@ ModuleCard::ModuleCard (const juce::String& cardId, const juce::String& cardTitl
       collapseButton (IconButton::Icon::moduleOpen, "Collapse or open this module", true)
 {
     setTitle (title);
+
+    // The card takes no keyboard focus, and a click on it must not pass the focus on to the first
+    // control inside (the framework's default), which would put the focus ring on the collapse
+    // button and let the next Return or Space toggle the card.
+    setMouseClickGrabsKeyboardFocus (false);
     content.setInterceptsMouseClicks (false, true);
     addAndMakeVisible (content);
     addAndMakeVisible (collapseButton);
@@ -95,7 +101,7 @@ void ModuleCard::paintCollapsedText (juce::Graphics& g, float innerW, float inne
 
     g.setFont (makeInterfaceFont (11.5f, true).withExtraKerningFactor (0.12f));
     g.setColour (palette::colour (palette::text));
-    g.drawText (tr (title.toUpperCase()), box, juce::Justification::centredLeft, true);
+    g.drawText (tr (upperCaseText (title)), box, juce::Justification::centredLeft, true);
 
     if (badge.isNotEmpty())
     {

@@ -42,8 +42,13 @@ void ModuleRack::layout (bool animate)
 
     if (openOrder.empty())
     {
-        cards.front()->setCollapsed (false);
-        openOrder.push_back (cards.front());
+        // Some card is always open: only when none is left does the first one open again. The
+        // open card that stands first is otherwise the one remembered, so that the space rule
+        // below always has one to keep.
+        const auto open = std::find_if (cards.begin(), cards.end(), [] (const auto* c) { return ! c->isCollapsed(); });
+        auto* kept = open != cards.end() ? *open : cards.front();
+        kept->setCollapsed (false);
+        openOrder.push_back (kept);
     }
 
     // Collapse the least recently opened cards until the row fits; the last one always stays.

@@ -3,6 +3,7 @@
 #include "editor/look/InterfaceFonts.h"
 #include "editor/look/Skins.h"
 #include "editor/text/Translations.h"
+#include "editor/text/UpperCase.h"
 
 namespace kestrovan
 {
@@ -18,6 +19,29 @@ constexpr float dotAdvance = 14.0f;
 constexpr float titleToValueGap = 12.0f;
 constexpr float valueRightMargin = 8.0f;
 } // namespace
+
+const juce::String& SectionHost::keyOf (const Section& section)
+{
+    return section.valueKey.isNotEmpty() ? section.valueKey : section.title;
+}
+
+void SectionHost::replaceSections (std::vector<Section> newSections)
+{
+    for (auto& fresh : newSections)
+    {
+        for (const auto& old : sections)
+        {
+            if (keyOf (old) == keyOf (fresh))
+            {
+                fresh.value = old.value;
+                fresh.valueColour = old.valueColour;
+                break;
+            }
+        }
+    }
+
+    sections = std::move (newSections);
+}
 
 void SectionHost::paint (juce::Graphics& g)
 {
@@ -42,7 +66,7 @@ void SectionHost::paint (juce::Graphics& g)
 
             // The translation files hold the upper-case titles.
             const auto font = makeInterfaceFont (12.0f, true).withExtraKerningFactor (0.14f);
-            const auto text = tr (section.title.toUpperCase());
+            const auto text = tr (upperCaseText (section.title));
             g.setFont (font);
             g.setColour (palette::colour (palette::text));
             g.drawText (text, juce::Rectangle<float> (x, y, (float) b.getWidth(), lineHeight),

@@ -24,6 +24,14 @@ public:
         juce::String valueKey;            // the editor's key for the live value; empty: the title
     };
 
+    // The name under which a section's live value is found: its valueKey, or else its title.
+    static const juce::String& keyOf (const Section& section);
+
+    // Replaces the sections for a new layout. Each new section keeps the live value (text and
+    // colour) of the old one with the same key: the layout runs on every frame of a card's
+    // animation, and the value is only set again on the next change, not on every tick.
+    void replaceSections (std::vector<Section> newSections);
+
     void paint (juce::Graphics&) override;
 
     std::vector<Section> sections;

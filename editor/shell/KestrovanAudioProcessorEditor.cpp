@@ -112,6 +112,23 @@ void KestrovanAudioProcessorEditor::closeDialogsUsingThisEditor()
     }
 }
 
+void KestrovanAudioProcessorEditor::showSettingsReadFailure (const UiSettings::ReadFailure& failure)
+{
+    const std::initializer_list<std::pair<const char*, juce::String>> file { { "file", failure.keptAs.getFullPathName() } };
+    const auto message =
+        failure.movedAside
+            ? tr ("The interface settings file could not be read. It was kept as {file} and the interface starts from its default settings.", file)
+            : tr ("The interface settings file could not be read, nor moved aside. Changes to the interface settings are not saved until it is removed: {file}", file);
+
+    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                      .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                      .withTitle (tr ("Interface settings could not be read"))
+                                      .withMessage (message)
+                                      .withButton ("OK")
+                                      .withAssociatedComponent (this),
+                                  nullptr);
+}
+
 void KestrovanAudioProcessorEditor::setInterfaceScale (float factor)
 {
     setSize (juce::roundToInt ((float) CanvasLayout::width * factor),

@@ -5,6 +5,7 @@
 #include "editor/look/CustomLookAndFeel.h"
 #include "editor/displays/ScopeHistory.h"
 #include "editor/modules/SectionHost.h"
+#include "editor/shell/RepaintWatchdog.h"
 #include "editor/look/UiSettings.h"
 #include "engine/processor/KestrovanAudioProcessor.h"
 #include "engine/files/OfflineRenderer.h"
@@ -159,6 +160,7 @@ private:
     void setControlsActive (bool active, std::initializer_list<const char*> parameterIds);
     float getParameterValue (const juce::String& parameterId) const;
     void closeDialogsUsingThisEditor();
+    void showSettingsReadFailure (const UiSettings::ReadFailure& failure);
 
     KestrovanAudioProcessor& audioProcessor;
     juce::AudioProcessorValueTreeState& parameters;
@@ -194,6 +196,7 @@ private:
     int skinGeneration = 0;
     int languageGeneration = 0;
     int rescaleCountdown = 0;
+    RepaintWatchdog repaintWatchdog { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestrovanAudioProcessorEditor)
 };

@@ -43,11 +43,11 @@ void KestrovanAudioProcessorEditor::layoutInterface()
     const auto colour = [] (int index) { return palette::colour (index); };
 
     canvas.panels = l.panels();
-    canvas.sections = { makeSection (l.target, "Target", colour (palette::accent)),
-                        makeSection (l.rider, "Rider", colour (palette::accent)),
-                        makeSection (l.motion, "Motion", colour (palette::accentRider)),
-                        makeSection (l.history, "Gain History", colour (palette::accent)),
-                        makeSection (l.output, "Output", colour (palette::accentProtection)) };
+    canvas.replaceSections ({ makeSection (l.target, "Target", colour (palette::accent)),
+                              makeSection (l.rider, "Rider", colour (palette::accent)),
+                              makeSection (l.motion, "Motion", colour (palette::accentRider)),
+                              makeSection (l.history, "Gain History", colour (palette::accent)),
+                              makeSection (l.output, "Output", colour (palette::accentProtection)) });
     canvas.repaint();
 
     headerBar->setBounds (l.headerBar);
@@ -125,9 +125,8 @@ void KestrovanAudioProcessorEditor::layoutRow (std::initializer_list<const char*
 
 void KestrovanAudioProcessorEditor::beginCardSections (ModuleCard& card, juce::Rectangle<int> area)
 {
-    card.content.sections.clear();
-    card.content.sections.push_back (makeSection (CardLayout::titleSection (area.getWidth()), card.getTitle(),
-                                                  card.getAccentColour()));
+    card.content.replaceSections ({ makeSection (CardLayout::titleSection (area.getWidth()), card.getTitle(),
+                                                 card.getAccentColour()) });
 }
 
 void KestrovanAudioProcessorEditor::layoutRangeCard (juce::Rectangle<int> area)

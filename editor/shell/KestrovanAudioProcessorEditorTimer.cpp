@@ -1,6 +1,6 @@
 // The editor's 33 ms tick: rebuild after a skin or language change, the deferred background
 // rendering, the scope pull, the dimming of controls by mode, the section status texts, the
-// card badges and the tick of every animated widget. Message thread.
+// card badges, the tick of every animated widget and the repaint watchdog. Message thread.
 #include "editor/shell/KestrovanAudioProcessorEditor.h"
 
 #include "editor/shell/Animated.h"
@@ -29,6 +29,9 @@ enum AutomationMode
 
 void KestrovanAudioProcessorEditor::timerCallback()
 {
+    if (const auto failure = settings->takeReadFailure())
+        showSettingsReadFailure (*failure);
+
     if ((getSkinGeneration() != skinGeneration || getLanguageGeneration() != languageGeneration)
         && ! mustDeferRebuild())
     {
@@ -63,15 +66,16 @@ void KestrovanAudioProcessorEditor::timerCallback()
 
     for (auto* widget : animated)
         widget->tick();
+
+    repaintWatchdog.tick();
 }
 
 bool KestrovanAudioProcessorEditor::mustDeferRebuild() const
 {
     // A rebuild deletes every widget. A menu or dialog still open would lose its result with the
-    // widget that opened it, and an export's result would find its source bar gone; so the
-    // rebuild waits for them to finish.
-    return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0
-        || offlineRenderer.isThreadRunning();
+    // widget that opened it, so the rebuild waits for it to close. (An export's result finds the
+    // source bar that replaced the one that started it.)
+    return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
 }
 
 void KestrovanAudioProcessorEditor::updateDimming (bool byHand)
@@ -132,8 +136,7 @@ void KestrovanAudioProcessorEditor::updateSectionValues (const SectionValues& va
 
     for (auto& section : host.sections)
     {
-        const auto& key = section.valueKey.isNotEmpty() ? section.valueKey : section.title;
-        const auto found = values.find (key);
+        const auto found = values.find (SectionHost::keyOf (section));
         const auto& [text, colour] = found != values.end() ? found->second : std::pair<juce::String, juce::Colour> {};
 
         if (text != section.value || colour != section.valueColour)

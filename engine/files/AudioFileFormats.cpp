@@ -1,5 +1,7 @@
 #include "engine/files/AudioFileFormats.h"
 
+#include "engine/files/CheckedFlacAudioFormat.h"
+#include "engine/files/CheckedFlacReader.h"
 #include "engine/files/OpusAudioFormat.h"
 
 namespace kestrovan
@@ -8,10 +10,7 @@ void registerAudioFileFormats (juce::AudioFormatManager& formatManager)
 {
     formatManager.registerFormat (new juce::WavAudioFormat(), true);
     formatManager.registerFormat (new juce::AiffAudioFormat(), false);
-
-   #if JUCE_USE_FLAC
-    formatManager.registerFormat (new juce::FlacAudioFormat(), false);
-   #endif
+    formatManager.registerFormat (new CheckedFlacAudioFormat(), false);
 
    #if JUCE_USE_OGGVORBIS
     formatManager.registerFormat (new juce::OggVorbisAudioFormat(), false);
@@ -26,5 +25,48 @@ void registerAudioFileFormats (juce::AudioFormatManager& formatManager)
    #if JUCE_USE_WINDOWS_MEDIA_FORMAT
     formatManager.registerFormat (new juce::WindowsMediaAudioFormat(), false);
    #endif
+}
+
+std::unique_ptr<juce::AudioFormatReader> openAudioFile (juce::AudioFormatManager& formatManager, const juce::File& file,
+                                                        juce::String& reason)
+{
+    for (auto* format : formatManager)
+    {
+        if (! format->canHandleFile (file))
+            continue;
+
+        auto stream = file.createInputStream();
+
+        if (stream == nullptr)
+            continue;
+
+        std::unique_ptr<juce::AudioFormatReader> reader;
+
+        if (auto* flac = dynamic_cast<CheckedFlacAudioFormat*> (format))
+            reader = flac->openReader (stream.release(), true, reason);
+        else
+            reader.reset (format->createReaderFor (stream.release(), true));
+
+        if (reader != nullptr)
+        {
+            reason.clear();
+            return reader;
+        }
+    }
+
+    return {};
+}
+
+juce::String getReadFailure (const juce::AudioFormatReader& reader)
+{
+    if (auto* flac = dynamic_cast<const CheckedFlacReader*> (&reader))
+        return flac->getFailure();
+
+    return {};
+}
+
+juce::String describeReadFailure (const juce::File& file, const juce::String& reason)
+{
+    return "Could not read " + file.getFileName() + (reason.isEmpty() ? juce::String() : ": " + reason);
 }
 } // namespace kestrovan

@@ -1,6 +1,7 @@
 #include "engine/files/FilePlayer.h"
 
 #include "engine/files/AudioFileFormats.h"
+#include "engine/files/WatchedReader.h"
 
 namespace kestrovan
 {
@@ -21,6 +22,7 @@ FilePlayer::~FilePlayer()
     transport.setSource (nullptr);
     readerSource.reset();
     readAheadThread.stopThread (2000);
+    readFailureMessenger.cancelPendingUpdate();
 }
 
 bool FilePlayer::loadFile (const juce::File& fileToLoad, juce::String* error)
@@ -33,17 +35,21 @@ bool FilePlayer::loadFile (const juce::File& fileToLoad, juce::String* error)
         return false;
     }
 
-    auto* reader = formatManager.createReaderFor (fileToLoad);
+    juce::String reason;
+    auto opened = openAudioFile (formatManager, fileToLoad, reason);
 
-    if (reader == nullptr)
+    if (opened == nullptr)
     {
-        if (error != nullptr)
+        if (error != nullptr && reason.isNotEmpty())
+            *error = describeReadFailure (fileToLoad, reason);
+        else if (error != nullptr)
             *error = "\"" + fileToLoad.getFileName() + "\" is not a supported audio file.\n"
                      + "Supported: " + formatManager.getWildcardForAllFormats().replace (";", "  ");
 
         return false;
     }
 
+    auto* reader = new WatchedReader (std::move (opened), [this] { readFailureMessenger.triggerAsyncUpdate(); });
     const double fileRate = reader->sampleRate;
     const int fileChannels = (int) reader->numChannels;
 
@@ -54,14 +60,29 @@ bool FilePlayer::loadFile (const juce::File& fileToLoad, juce::String* error)
 
     // The transport has let go of the old source by now.
     readerSource = std::move (newSource);
+    watchedReader = reader;
     file = fileToLoad;
     numChannels = fileChannels;
     return true;
 }
 
+juce::String FilePlayer::getReadError() const
+{
+    if (watchedReader == nullptr || ! watchedReader->hasFailed())
+        return {};
+
+    return describeReadFailure (file, watchedReader->getFailure());
+}
+
+void FilePlayer::stopAfterReadFailure()
+{
+    if (watchedReader != nullptr && watchedReader->hasFailed())
+        transport.stop();
+}
+
 void FilePlayer::play()
 {
-    if (readerSource == nullptr)
+    if (readerSource == nullptr || watchedReader->hasFailed())
         return;
 
     if (! looping && getPosition() >= getLengthInSeconds() - endToleranceSeconds)

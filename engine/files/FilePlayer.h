@@ -5,12 +5,15 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_events/juce_events.h>
 
 #include <atomic>
 #include <memory>
 
 namespace kestrovan
 {
+class WatchedReader;
+
 // The standalone application's audio-file source. The message thread opens and controls the file;
 // "KESTROVAN file reader" decodes it ahead of play; the audio thread takes it through render(),
 // resampled from the file's rate to the device's.
@@ -24,7 +27,12 @@ public:
     // leaves the loaded file, if any, as it was.
     bool loadFile (const juce::File& fileToLoad, juce::String* error = nullptr);
 
-    void play();  // rewinds first when a file that does not loop has reached its end
+    // Message thread. Why the loaded file stopped: it turned out damaged while it was read ahead.
+    // The player then stops by itself (on the message thread, soon after the failed read), gives
+    // silence and does not play that file again until it is loaded anew. Empty while it reads.
+    juce::String getReadError() const;
+
+    void play();  // rewinds first when a file that does not loop has reached its end; not after a read error
     void pause(); // keeps the position
     void stop();  // back to the start
     void setPosition (double seconds); // clamped to 0 .. the length
@@ -47,14 +55,26 @@ public:
     void render (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
 
 private:
+    void stopAfterReadFailure();
+
+    // Brings a failed read from the reader thread to the message thread.
+    struct ReadFailureMessenger : juce::AsyncUpdater
+    {
+        explicit ReadFailureMessenger (FilePlayer& p) : player (p) {}
+        void handleAsyncUpdate() override { player.stopAfterReadFailure(); }
+        FilePlayer& player;
+    };
+
     juce::AudioFormatManager formatManager;
     juce::TimeSliceThread readAheadThread { "KESTROVAN file reader" };
     juce::AudioTransportSource transport;
     std::unique_ptr<LoopingReaderSource> readerSource;
+    WatchedReader* watchedReader = nullptr; // the reader of readerSource, which owns it
     juce::File file;
     std::atomic<int> numChannels { 0 }; // of the loaded file, as its reader reports it
     bool looping = true;
     std::atomic<bool> prepared { false };
+    ReadFailureMessenger readFailureMessenger { *this };
 
     static constexpr int readAheadSamples = 32768;
 

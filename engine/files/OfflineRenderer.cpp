@@ -45,8 +45,9 @@ bool OfflineRenderer::start (const Job& newJob, Callback callback)
     progress = 0.0f;
 
     // The private processor has no file player or recorder and processes exactly as the plug-in.
+    // It keeps no undo history, which the message thread could otherwise touch at the same time.
     processor.reset();
-    processor = std::make_unique<KestrovanAudioProcessor> (false);
+    processor = std::make_unique<KestrovanAudioProcessor> (false, KestrovanAudioProcessor::UndoHistory::none);
 
     return startThread (juce::Thread::Priority::low);
 }
@@ -81,11 +82,12 @@ bool OfflineRenderer::render (const Job& job, KestrovanAudioProcessor& processor
         return false;
     }
 
-    std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (job.source));
+    juce::String reason;
+    const auto reader = openAudioFile (formatManager, job.source, reason);
 
     if (reader == nullptr || ! (reader->sampleRate > 0.0) || reader->lengthInSamples < 0)
     {
-        message = "Could not read " + job.source.getFileName();
+        message = describeReadFailure (job.source, reason);
         return false;
     }
 
@@ -164,8 +166,9 @@ bool OfflineRenderer::render (const Job& job, KestrovanAudioProcessor& processor
         {
             const int r = (int) std::min<juce::int64> (sourceLength - pos, n);
 
+            // A file that turns out damaged part way fails the export: nothing half-read is kept.
             if (! reader->read (&buffer, 0, r, pos, true, stereoSource))
-                return fail ("Could not read " + job.source.getFileName());
+                return fail (describeReadFailure (job.source, getReadFailure (*reader)));
 
             if (! stereoSource)
                 buffer.copyFrom (1, 0, buffer, 0, 0, r);

@@ -44,6 +44,8 @@ public:
     static juce::File getPartFile (const juce::File& destination);
 
 private:
+    friend struct OfflineRendererTestAccess;
+
     void run() override;
 
     Job job;

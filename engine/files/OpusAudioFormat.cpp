@@ -179,13 +179,10 @@ private:
 };
 } // namespace
 
-OpusAudioFormat::OpusAudioFormat() : juce::AudioFormat ("Opus file", ".opus") {}
+OpusAudioFormat::OpusAudioFormat() : ReadOnlyAudioFormat ("Opus file", ".opus") {}
 
 juce::Array<int> OpusAudioFormat::getPossibleSampleRates() { return { (int) decodingRate }; }
 juce::Array<int> OpusAudioFormat::getPossibleBitDepths() { return { 32 }; }
-bool OpusAudioFormat::canDoStereo() { return true; }
-bool OpusAudioFormat::canDoMono() { return true; }
-bool OpusAudioFormat::isCompressed() { return true; }
 
 juce::AudioFormatReader* OpusAudioFormat::createReaderFor (juce::InputStream* sourceStream, bool deleteStreamIfOpeningFails)
 {
@@ -201,12 +198,6 @@ juce::AudioFormatReader* OpusAudioFormat::createReaderFor (juce::InputStream* so
     if (! deleteStreamIfOpeningFails)
         reader->input = nullptr;
 
-    return nullptr;
-}
-
-juce::AudioFormatWriter* OpusAudioFormat::createWriterFor (juce::OutputStream*, double, unsigned int, int,
-                                                            const juce::StringPairArray&, int)
-{
     return nullptr;
 }
 } // namespace kestrovan

@@ -34,13 +34,16 @@ Recorder::Recorder()
 
 Recorder::~Recorder()
 {
-    stop();
+    if (juce::String error; ! stop (&error))
+        juce::Logger::writeToLog (error);
+
     writerThread.stopThread (2000);
 }
 
 bool Recorder::start (const juce::File& requestedFile, double rate, Format format, juce::String* error)
 {
-    stop();
+    if (! stop (error))
+        return false;
 
     if (! (rate > 0.0))
     {

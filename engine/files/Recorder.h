@@ -22,18 +22,25 @@ public:
     };
 
     Recorder();
-    ~Recorder();
+    ~Recorder(); // finishes a running recording; a loss found then, with nobody left to ask, is logged
 
     // Message thread. Finishes a running recording, then starts a new stereo one at sampleRate
     // (Hz). An existing file is never replaced: when `file` exists the recording goes to a free
     // name beside it ("name (2).wav"), which getFile() then gives. On failure returns false, stores
-    // the reason in `error` when given and leaves no file behind.
+    // the reason in `error` when given and leaves no file behind. When the recording it finishes
+    // lost data, nothing new starts: that loss is the failure, so it is never hidden behind the
+    // next recording.
     bool start (const juce::File& file, double sampleRate, Format format, juce::String* error = nullptr);
 
     // Message thread. Ends the running recording and finishes its file. Returns false, with the
     // reason in `error` when given, when the file could not be written completely (a full disk);
     // true otherwise, also when nothing was recording.
     bool stop (juce::String* error = nullptr);
+
+    // Any thread: the current recording has already lost data (a full disk), so the caller can
+    // stop it and say so at once rather than when the user stops it. Stays set after the stop,
+    // until a new recording starts.
+    bool hasLostData() const noexcept { return writeFailed.load(); }
 
     // Audio thread: offers one block of two channels. Dropped (and not counted) while start or
     // stop swap the writer, when nothing records, or when the queue has no room for it.

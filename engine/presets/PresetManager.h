@@ -39,6 +39,10 @@ public:
     bool isDirty() const noexcept { return dirty.load(); }
     int getCompareSide() const; // 0 (A) or 1 (B)
 
+    // Moves on every change of the list, also a rescan or a save that keeps the number of
+    // presets, so that a view of the list knows when to read it again.
+    int getListGeneration() const noexcept { return listGeneration.load(); }
+
     // Loading; each load is one undo step "Load Preset". False when the index is out of range.
     bool loadPreset (int index);
     bool loadInitPreset();
@@ -111,6 +115,7 @@ private:
     juce::String currentName { "Init" };
 
     std::atomic<int> currentIndex { -1 };
+    std::atomic<int> listGeneration { 0 };
     std::atomic<bool> dirty { false };
     std::atomic<bool> applying { false };
 

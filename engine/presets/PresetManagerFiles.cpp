@@ -3,14 +3,12 @@
 
 #include "engine/files/PlatformFolders.h"
 #include "engine/presets/StateConstants.h"
+#include "engine/presets/UntrustedXml.h"
 
 namespace kestrovan
 {
 namespace
 {
-// A preset file is about 2 KB; anything far larger is not one of ours and is not parsed.
-constexpr juce::int64 maxPresetFileBytes = 1 << 20;
-
 // Case-insensitive order, so "apple", "Banana" and "cherry" list as a person expects on every
 // platform; the exact name breaks ties so the order never depends on the directory.
 bool comesBefore (const juce::File& a, const juce::File& b)
@@ -170,6 +168,8 @@ void PresetManager::replaceUserPresets (std::vector<Preset> userPresets)
     for (auto& preset : userPresets)
         presets.push_back (std::move (preset));
 
+    ++listGeneration;
+
     if (oldIndex < builtInCount)
         return;
 
@@ -184,12 +184,7 @@ void PresetManager::replaceUserPresets (std::vector<Preset> userPresets)
 
 bool PresetManager::readPresetFile (const juce::File& file, Preset& preset)
 {
-    if (! file.existsAsFile() || file.getSize() > maxPresetFileBytes)
-        return false;
-
-    // Parsed from text, with no source for external entities: a hostile file cannot pull other
-    // files of the user's into its name.
-    const auto xml = juce::XmlDocument::parse (file.loadFileAsString());
+    const auto xml = UntrustedXml::parseFile (file);
 
     if (xml == nullptr || ! xml->hasTagName (stateRootTag))
         return false;

@@ -3,6 +3,7 @@
 #include "engine/processor/ParameterIds.h"
 #include "engine/processor/ParameterLayout.h"
 #include "engine/presets/StateConstants.h"
+#include "engine/presets/UntrustedXml.h"
 
 namespace kestrovan
 {
@@ -13,6 +14,11 @@ constexpr float automationThresholdDb = 0.05f;
 constexpr int automationWrite = 1;
 constexpr int automationRead = 2;
 
+int automationModeOf (float value) noexcept
+{
+    return std::clamp (juce::roundToInt (value), 0, 2);
+}
+
 std::atomic<KestrovanAudioProcessor::EditorFactory> editorFactory { nullptr };
 } // namespace
 
@@ -21,14 +27,15 @@ void KestrovanAudioProcessor::setEditorFactory (EditorFactory factory) noexcept
     editorFactory.store (factory);
 }
 
-KestrovanAudioProcessor::KestrovanAudioProcessor (bool withStandaloneHelpers)
+KestrovanAudioProcessor::KestrovanAudioProcessor (bool withStandaloneHelpers, UndoHistory undoHistory)
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
                           .withInput ("Sidechain", juce::AudioChannelSet::stereo(), false)),
-      parameters (*this, &undoManager, juce::Identifier (stateRootTag), createParameterLayout())
+      parameters (*this, undoHistory == UndoHistory::kept ? &undoManager : nullptr,
+                  juce::Identifier (stateRootTag), createParameterLayout())
 {
-    presetManager = std::make_unique<PresetManager> (parameters, &undoManager);
+    presetManager = std::make_unique<PresetManager> (parameters, parameters.undoManager);
 
     if (withStandaloneHelpers && wrapperType == wrapperType_Standalone)
         createStandaloneHelpers();
@@ -53,7 +60,7 @@ void KestrovanAudioProcessor::cacheRawParameters()
     {
         auto* value = parameters.getRawParameterValue (id);
         jassert (value != nullptr);
-        return value;
+        return FiniteParameter { value, value->load() };
     };
 
     using namespace ParamIds;
@@ -185,7 +192,7 @@ void KestrovanAudioProcessor::setStateInformation (const void* data, int sizeInB
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
+    if (auto xml = UntrustedXml::parseStateBlock (data, sizeInBytes))
         presetManager->restoreState (*xml);
 
     // The standalone application always starts, and comes back from every state load, unbypassed.
@@ -215,7 +222,7 @@ bool KestrovanAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts
 void KestrovanAudioProcessor::timerCallback()
 {
     auto* gainParameter = parameters.getParameter (ParamIds::riderGain);
-    const bool writing = getAutomationMode() == automationWrite && raw.manualOn->load() < 0.5f;
+    const bool writing = getAutomationMode() == automationWrite && raw.manualOn.value->load() < 0.5f;
 
     if (writing != writingAutomation)
     {
@@ -241,49 +248,48 @@ void KestrovanAudioProcessor::timerCallback()
     }
 }
 
-RiderParameters KestrovanAudioProcessor::readParameters() const noexcept
+RiderParameters KestrovanAudioProcessor::readParameters() noexcept
 {
-    auto load = [] (const std::atomic<float>* value) { return value->load (std::memory_order_relaxed); };
-    auto on = [&] (const std::atomic<float>* value) { return load (value) >= 0.5f; };
+    auto on = [] (FiniteParameter& parameter) { return parameter.read() >= 0.5f; };
 
     RiderParameters p;
-    p.targetDb = load (raw.target);
-    p.vocalSensDb = load (raw.vocalSens);
-    p.holdMs = load (raw.holdTime);
-    p.attackMs = load (raw.attack);
-    p.releaseMs = load (raw.release);
-    p.idleMs = load (raw.idleTime);
-    p.dynamics = load (raw.dynamics) * 0.01f;
-    p.rangeMinDb = load (raw.rangeMin);
-    p.rangeMaxDb = load (raw.rangeMax);
-    p.idleGainDb = load (raw.idleGain);
-    p.riderGainDb = load (raw.riderGain);
+    p.targetDb = raw.target.read();
+    p.vocalSensDb = raw.vocalSens.read();
+    p.holdMs = raw.holdTime.read();
+    p.attackMs = raw.attack.read();
+    p.releaseMs = raw.release.read();
+    p.idleMs = raw.idleTime.read();
+    p.dynamics = raw.dynamics.read() * 0.01f;
+    p.rangeMinDb = raw.rangeMin.read();
+    p.rangeMaxDb = raw.rangeMax.read();
+    p.idleGainDb = raw.idleGain.read();
+    p.riderGainDb = raw.riderGain.read();
     p.manualOn = on (raw.manualOn);
-    p.automationRead = getAutomationMode() == automationRead;
-    p.speedMode = std::clamp (juce::roundToInt (load (raw.speedMode)), 0, 3);
+    p.automationRead = automationModeOf (raw.autoMode.read()) == automationRead;
+    p.speedMode = std::clamp (juce::roundToInt (raw.speedMode.read()), 0, 3);
     p.musicOn = on (raw.musicOn);
-    p.musicSens = load (raw.musicSens) * 0.01f;
-    p.musicRefDb = load (raw.musicRef);
+    p.musicSens = raw.musicSens.read() * 0.01f;
+    p.musicRefDb = raw.musicRef.read();
     p.breathOn = on (raw.breathOn);
-    p.breathSens = load (raw.breathSens) * 0.01f;
-    p.breathHoldMs = load (raw.breathHold);
+    p.breathSens = raw.breathSens.read() * 0.01f;
+    p.breathHoldMs = raw.breathHold.read();
     p.sibilanceOn = on (raw.sibilanceOn);
-    p.sibilanceSens = load (raw.sibilanceSens) * 0.01f;
+    p.sibilanceSens = raw.sibilanceSens.read() * 0.01f;
     return p;
 }
 
 int KestrovanAudioProcessor::getAutomationMode() const noexcept
 {
-    return std::clamp (juce::roundToInt (raw.autoMode->load (std::memory_order_relaxed)), 0, 2);
+    return automationModeOf (raw.autoMode.value->load (std::memory_order_relaxed));
 }
 
-float KestrovanAudioProcessor::isBypassed() const noexcept
+float KestrovanAudioProcessor::isBypassed() noexcept
 {
-    return raw.bypass->load (std::memory_order_relaxed) >= 0.5f ? 1.0f : 0.0f;
+    return raw.bypass.read() >= 0.5f ? 1.0f : 0.0f;
 }
 
-float KestrovanAudioProcessor::outputGainFactor() const noexcept
+float KestrovanAudioProcessor::outputGainFactor() noexcept
 {
-    return juce::Decibels::decibelsToGain (raw.outputGain->load (std::memory_order_relaxed));
+    return juce::Decibels::decibelsToGain (raw.outputGain.read());
 }
 } // namespace kestrovan

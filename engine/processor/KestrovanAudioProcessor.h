@@ -10,6 +10,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <cmath>
 #include <memory>
 
 namespace kestrovan
@@ -26,9 +27,18 @@ public:
         audioFile = 1
     };
 
+    // Whether parameter changes are recorded for undo. The export's private processor keeps none:
+    // its thread sets parameters while the parameter tree's timer, on the message thread, would
+    // write into the same undo manager, which has no lock.
+    enum class UndoHistory
+    {
+        kept,
+        none
+    };
+
     // withStandaloneHelpers asks for the file player and recorder; they are made only when the
     // wrapper is the standalone application.
-    explicit KestrovanAudioProcessor (bool withStandaloneHelpers);
+    explicit KestrovanAudioProcessor (bool withStandaloneHelpers, UndoHistory undoHistory = UndoHistory::kept);
     ~KestrovanAudioProcessor() override;
 
     // The editor lives in a library above the engine, which never names it: the deliverables
@@ -61,9 +71,11 @@ public:
     // The automation writer: in Write mode the applied gain goes to "riderGain".
     void timerCallback() override;
 
-    RiderParameters readParameters() const noexcept;
-    int getAutomationMode() const noexcept; // 0 Off, 1 Write, 2 Read
-    float isBypassed() const noexcept;      // 1 or 0, the bypass mix to start from
+    // The per-block readers: on the audio thread, or while no block is being processed.
+    RiderParameters readParameters() noexcept;
+    float isBypassed() noexcept; // 1 or 0, the bypass mix to start from
+
+    int getAutomationMode() const noexcept; // 0 Off, 1 Write, 2 Read; any thread
 
     static float softClip (float x) noexcept;
 
@@ -78,40 +90,59 @@ public:
     std::atomic<InputSource> inputSource { InputSource::liveInput };
 
 private:
+    // One parameter's raw value as the audio thread reads it. A host can send a value that is not
+    // a number (the framework's VST3 wrapper passes it through); it would stick in the rider's
+    // integrating state, so the last finite value stands in for it.
+    struct FiniteParameter
+    {
+        std::atomic<float>* value = nullptr;
+        float lastFinite = 0.0f;
+
+        float read() noexcept
+        {
+            const float v = value->load (std::memory_order_relaxed);
+
+            if (std::isfinite (v))
+                lastFinite = v;
+
+            return lastFinite;
+        }
+    };
+
     struct RawParameters
     {
-        std::atomic<float>* outputGain = nullptr;
-        std::atomic<float>* bypass = nullptr;
-        std::atomic<float>* guard = nullptr;
-        std::atomic<float>* target = nullptr;
-        std::atomic<float>* vocalSens = nullptr;
-        std::atomic<float>* holdTime = nullptr;
-        std::atomic<float>* attack = nullptr;
-        std::atomic<float>* release = nullptr;
-        std::atomic<float>* idleTime = nullptr;
-        std::atomic<float>* dynamics = nullptr;
-        std::atomic<float>* rangeMin = nullptr;
-        std::atomic<float>* rangeMax = nullptr;
-        std::atomic<float>* idleGain = nullptr;
-        std::atomic<float>* riderGain = nullptr;
-        std::atomic<float>* manualOn = nullptr;
-        std::atomic<float>* musicOn = nullptr;
-        std::atomic<float>* musicSens = nullptr;
-        std::atomic<float>* musicRef = nullptr;
-        std::atomic<float>* speedMode = nullptr;
-        std::atomic<float>* breathOn = nullptr;
-        std::atomic<float>* breathSens = nullptr;
-        std::atomic<float>* breathHold = nullptr;
-        std::atomic<float>* sibilanceOn = nullptr;
-        std::atomic<float>* sibilanceSens = nullptr;
-        std::atomic<float>* autoMode = nullptr;
+        FiniteParameter outputGain;
+        FiniteParameter bypass;
+        FiniteParameter guard;
+        FiniteParameter target;
+        FiniteParameter vocalSens;
+        FiniteParameter holdTime;
+        FiniteParameter attack;
+        FiniteParameter release;
+        FiniteParameter idleTime;
+        FiniteParameter dynamics;
+        FiniteParameter rangeMin;
+        FiniteParameter rangeMax;
+        FiniteParameter idleGain;
+        FiniteParameter riderGain;
+        FiniteParameter manualOn;
+        FiniteParameter musicOn;
+        FiniteParameter musicSens;
+        FiniteParameter musicRef;
+        FiniteParameter speedMode;
+        FiniteParameter breathOn;
+        FiniteParameter breathSens;
+        FiniteParameter breathHold;
+        FiniteParameter sibilanceOn;
+        FiniteParameter sibilanceSens;
+        FiniteParameter autoMode;
     };
 
     void createStandaloneHelpers();
     void cacheRawParameters();
     void sizeSegmentBuffers();
     void fixOneSidedInput (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
-    float outputGainFactor() const noexcept;
+    float outputGainFactor() noexcept;
 
     RawParameters raw;
     float channelPeakHold[2] { 0.0f, 0.0f };

@@ -154,7 +154,10 @@ float KestrovanAudioProcessor::softClip (float x) noexcept
     if (magnitude <= 0.9f)
         return x;
 
-    return std::copysign (0.9f + 0.1f * std::tanh ((magnitude - 0.9f) / 0.1f), x);
+    // In single precision the curve reaches 1.0 itself from about 1.8 (+5 dBFS) on; it is held
+    // at the largest value below full scale instead.
+    constexpr float belowFullScale = 1.0f - 0x1.0p-24f;
+    return std::copysign (std::min (0.9f + 0.1f * std::tanh ((magnitude - 0.9f) / 0.1f), belowFullScale), x);
 }
 
 void KestrovanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -184,7 +187,7 @@ void KestrovanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     outputGainSmoothed.setTargetValue (outputGainFactor());
     bypassMixSmoothed.setTargetValue (isBypassed());
     rider.setParameters (readParameters());
-    const bool guardOn = raw.guard->load (std::memory_order_relaxed) >= 0.5f;
+    const bool guardOn = raw.guard.read() >= 0.5f;
 
     const int numMain = std::min (mainBus.getNumChannels(), maxBusChannels);
     const int numSide = std::min (sideBus.getNumChannels(), maxBusChannels);

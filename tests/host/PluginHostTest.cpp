@@ -131,6 +131,23 @@ std::unique_ptr<juce::AudioPluginInstance> copyThroughState (juce::AudioPluginIn
     return copy;
 }
 
+// What JUCE's VST3 hosting keeps for a plug-in: the component's own state block, in base64, inside
+// an XML of its own, which the host hands back to the component as it stands.
+juce::MemoryBlock hostStateAround (const juce::String& pluginStateText)
+{
+    juce::MemoryOutputStream component;
+    component.write ("VC2!", 4);
+    component.writeInt ((int) pluginStateText.getNumBytesAsUTF8());
+    component << pluginStateText;
+    component.writeByte (0);
+
+    juce::XmlElement state ("VST3PluginState");
+    state.createNewChildElement ("IComponent")->addTextElement (component.getMemoryBlock().toBase64Encoding());
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (state, block);
+    return block;
+}
+
 // The user preset folder the plug-in reads, inside the scratch folders of this test run.
 juce::File userPresetFolder()
 {
@@ -251,6 +268,40 @@ TEST (PluginHost, RoundTripsItsState)
     ASSERT_NE (other, nullptr);
     other->setStateInformation (state.getData(), (int) state.getSize());
     EXPECT_NEAR (other->getParameters()[0]->getValue(), 0.25f, 1.0e-4f);
+}
+
+// A damaged or hostile project must not take the host down: the plug-in refuses such a state and
+// keeps the one it had.
+TEST (PluginHost, RefusesHostileStatesAndKeepsItsOwn)
+{
+    auto plugin = loadPlugin (48000.0, 256);
+    ASSERT_NE (plugin, nullptr);
+    auto* target = plugin->getParameters()[0];
+    target->setValueNotifyingHost (0.25f);
+    plugin->prepareToPlay (48000.0, 256);
+
+    const struct { const char* what; juce::String text; } cases[] = {
+        { "nesting 50000 deep", "<KESTROVAN version=\"1\">" + juce::String::repeatedString ("<a>", 50000)
+                                    + juce::String::repeatedString ("</a>", 50000) + "</KESTROVAN>" },
+        { "a self-referencing entity", "<!DOCTYPE KESTROVAN [<!ENTITY a \"xx&a;\">]><KESTROVAN preset=\"&a;\"/>" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto state = hostStateAround (c.text);
+        plugin->setStateInformation (state.getData(), (int) state.getSize());
+        EXPECT_NEAR (target->getValue(), 0.25f, 1.0e-4f);
+
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        buffer.clear();
+        buffer.setSample (0, 10, 0.5f);
+        plugin->processBlock (buffer, midi);
+        EXPECT_TRUE (std::isfinite (buffer.getSample (0, 10)));
+    }
+
+    plugin->releaseResources();
 }
 
 TEST (PluginHost, ProcessesAudioWithASidechainAtCommonRates)

@@ -29,6 +29,14 @@ std::vector<float> noise (float powerDb, int numSamples, int seed)
     return samples;
 }
 
+std::unique_ptr<KestrovanAudioProcessor> makeStandaloneProcessor()
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    auto processor = std::make_unique<KestrovanAudioProcessor> (true);
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    return processor;
+}
+
 void setParameter (juce::AudioProcessor& processor, const juce::String& id, float value)
 {
     for (auto* parameter : processor.getParameters())

@@ -2,6 +2,7 @@
 
 #include "engine/processor/KestrovanAudioProcessor.h"
 
+#include <memory>
 #include <vector>
 
 namespace kestrovan::test
@@ -11,6 +12,9 @@ std::vector<float> sine (double sampleRate, double frequency, float powerDb, int
 
 // White noise with the given mean power, from a fixed seed.
 std::vector<float> noise (float powerDb, int numSamples, int seed = 1);
+
+// A processor made as the standalone wrapper makes it, with its file player and recorder.
+std::unique_ptr<KestrovanAudioProcessor> makeStandaloneProcessor();
 
 // Sets a parameter in its own units, as a host would.
 void setParameter (juce::AudioProcessor& processor, const juce::String& id, float value);

@@ -48,6 +48,21 @@ TEST_F (ChoiceControlTest, ItemsAreTheChoicesInOrderWithIdsFromOne)
     EXPECT_EQ (itemsOf (automation->getComboBox()), juce::StringArray ("1 Off", "2 Write", "3 Read"));
 }
 
+TEST_F (ChoiceControlTest, ATranslatedCaptionIsDrawnInCapitalsInEveryScript)
+{
+    // "Automation" in Russian and in Spanish, as the editor passes it: drawn exactly as the same
+    // caption given in capitals already.
+    for (const auto& [caption, capitals] : { std::pair { "\xd0\x90\xd0\xb2\xd1\x82\xd0\xbe\xd0\xbc\xd0\xb0\xd1\x82\xd0\xb8\xd0\xb7\xd0\xb0\xd1\x86\xd0\xb8\xd1\x8f",
+                                                         "\xd0\x90\xd0\x92\xd0\xa2\xd0\x9e\xd0\x9c\xd0\x90\xd0\xa2\xd0\x98\xd0\x97\xd0\x90\xd0\xa6\xd0\x98\xd0\xaf" },
+                                             std::pair { "Automatizaci\xc3\xb3n", "AUTOMATIZACI\xc3\x93N" } })
+    {
+        auto translated = makeControl (ParamIds::autoMode, test::utf8 (caption));
+        auto upper = makeControl (ParamIds::autoMode, test::utf8 (capitals));
+        EXPECT_TRUE (test::sameImage (test::render (*translated, juce::Colours::black), test::render (*upper, juce::Colours::black)))
+            << capitals;
+    }
+}
+
 TEST_F (ChoiceControlTest, TranslatedItemsKeepEveryChoiceInItsPlace)
 {
     setCurrentLanguage ("es");

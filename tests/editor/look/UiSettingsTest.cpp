@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace kestrovan
 {
 namespace
@@ -18,10 +20,27 @@ protected:
     {
         file = UiSettings::getSettingsFile();
         ASSERT_NE (file, juce::File());
-        file.deleteFile();
+        deleteSettingsFiles();
+        // No sleeping between attempts to read; the tests that need the pause replace it.
+        UiSettings::getFileSteps().pauseBeforeRetry = [] {};
     }
 
-    void TearDown() override { file.deleteFile(); }
+    void TearDown() override
+    {
+        UiSettings::getFileSteps() = UiSettings::makeDefaultFileSteps();
+        deleteSettingsFiles();
+    }
+
+    void deleteSettingsFiles() const
+    {
+        for (const auto& f : file.getParentDirectory().findChildFiles (juce::File::findFiles, false))
+            f.deleteFile();
+    }
+
+    juce::Array<juce::File> filesInFolder() const
+    {
+        return file.getParentDirectory().findChildFiles (juce::File::findFiles, false);
+    }
 
     // What another process would find in the file: the values as saved on disk.
     std::unique_ptr<juce::PropertiesFile> readFromDisk() const
@@ -134,10 +153,10 @@ TEST_F (UiSettingsTest, AnEmptyLanguageRemovesTheKeySoTheSystemLanguageAppliesAg
 
 TEST_F (UiSettingsTest, StoredFavouritesSkipEmptyAndBlankLines)
 {
-    writeToDisk ({ { "favourites", "\n\nLead Vocal\n \nPodcast Host" } });
+    writeToDisk ({ { "favourites", "\n\nLead Vocal\n \nPodcast Host\nC:\\Vocals" } });
     const auto settings = UiSettings::getShared();
 
-    EXPECT_EQ (settings->getFavourites(), juce::StringArray ({ "Lead Vocal", "Podcast Host" }));
+    EXPECT_EQ (settings->getFavourites(), juce::StringArray ({ "Lead Vocal", "Podcast Host", "C:\\Vocals" }));
     EXPECT_TRUE (settings->isFavourite ("Podcast Host"));
     EXPECT_FALSE (settings->isFavourite ("podcast host"));
     EXPECT_FALSE (settings->isFavourite (" "));
@@ -163,6 +182,135 @@ TEST_F (UiSettingsTest, TogglingAppendsRemovesAndMovesToTheEnd)
 
     EXPECT_EQ (readFromDisk()->getValue ("favourites"), "Choir\nLead Vocal\nlead vocal");
     EXPECT_EQ (UiSettings::getShared()->getFavourites(), juce::StringArray ({ "Choir", "Lead Vocal", "lead vocal" }));
+}
+
+TEST_F (UiSettingsTest, AnyPresetNameRoundTripsAsAFavourite)
+{
+    const juce::StringArray names { "Lead\nVocal",
+                                    "<preset name='Lead'/>",
+                                    "<a b='c'>x</a>",
+                                    "Two\r\nLines",
+                                    "C:\\Presets\\new",
+                                    "Ends in \\",
+                                    "A\\nB",
+                                    "\\<",
+                                    "Quote \"x\" & 'y' &amp;",
+                                    test::utf8 ("\xd0\x81\xd0\xbb\xd0\xba\xd0\xb0 ni\xc3\xb1o"),
+                                    "  padded  " };
+    {
+        const auto settings = UiSettings::getShared();
+
+        for (const auto& name : names)
+            settings->toggleFavourite (name);
+    }
+
+    const auto settings = UiSettings::getShared(); // read afresh from the file
+    EXPECT_EQ (settings->getFavourites(), names);
+
+    for (const auto& name : names)
+        EXPECT_TRUE (settings->isFavourite (name)) << name;
+}
+
+TEST_F (UiSettingsTest, AFileThatReadsOnALaterAttemptIsReadAndKept)
+{
+    writeToDisk ({ { "skin", 2 }, { "favourites", "Lead Vocal" } });
+    const auto whole = file.loadFileAsString();
+
+    // Caught half written: the other deliverable is replacing it, and has finished by the retry.
+    ASSERT_TRUE (file.replaceWithText (whole.substring (0, whole.length() / 2)));
+    int pauses = 0;
+    UiSettings::getFileSteps().pauseBeforeRetry = [&] {
+        if (++pauses == 2)
+            file.replaceWithText (whole);
+    };
+
+    const auto settings = UiSettings::getShared();
+    EXPECT_EQ (pauses, 2);
+    EXPECT_EQ (settings->getSkin(), 2);
+    EXPECT_TRUE (settings->isFavourite ("Lead Vocal"));
+    EXPECT_FALSE (settings->takeReadFailure().has_value());
+    EXPECT_EQ (filesInFolder(), juce::Array<juce::File> { file });
+}
+
+struct UnreadableCase
+{
+    const char* name;
+    std::function<void (const juce::File&)> write;
+};
+
+TEST_F (UiSettingsTest, AnUnreadableFileIsMovedAsideAndReportedNeverWrittenOver)
+{
+    const UnreadableCase cases[] = {
+        { "truncated", [this] (const juce::File& f) {
+             writeToDisk ({ { "skin", 2 }, { "language", "ru" } });
+             const auto whole = f.loadFileAsString();
+             f.replaceWithText (whole.substring (0, whole.length() - 20));
+         } },
+        { "binary", [] (const juce::File& f) { f.replaceWithData ("\x01\x9f\0\xff<\x02", 6); } },
+        { "empty", [] (const juce::File& f) { f.replaceWithText ({}); } },
+        { "another format", [] (const juce::File& f) { f.replaceWithText ("<KESTROVAN><PARAM id=\"skin\"/></KESTROVAN>"); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        deleteSettingsFiles();
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        c.write (file);
+        juce::MemoryBlock original;
+        ASSERT_TRUE (file.loadFileAsData (original));
+
+        int pauses = 0;
+        UiSettings::getFileSteps().pauseBeforeRetry = [&] { ++pauses; };
+
+        juce::File keptAs;
+        {
+            const auto settings = UiSettings::getShared();
+            EXPECT_EQ (pauses, 3);
+            EXPECT_EQ (settings->getSkin(), 0);
+
+            const auto failure = settings->takeReadFailure();
+            ASSERT_TRUE (failure.has_value());
+            EXPECT_TRUE (failure->movedAside);
+            keptAs = failure->keptAs;
+            EXPECT_NE (keptAs, file);
+            EXPECT_EQ (keptAs.getParentDirectory(), file.getParentDirectory());
+            EXPECT_TRUE (keptAs.getFileName().startsWith ("KESTROVAN (unreadable ")) << keptAs.getFileName();
+            EXPECT_FALSE (settings->takeReadFailure().has_value()); // said once
+
+            settings->setSkin (3);
+        }
+
+        juce::MemoryBlock kept;
+        ASSERT_TRUE (keptAs.loadFileAsData (kept));
+        EXPECT_EQ (kept, original);
+        EXPECT_EQ (readFromDisk()->getIntValue ("skin"), 3); // a new file where the old one was
+        EXPECT_FALSE (UiSettings::getShared()->takeReadFailure().has_value());
+    }
+}
+
+TEST_F (UiSettingsTest, AnUnreadableFileThatCannotBeMovedIsLeftAsItIs)
+{
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (file.replaceWithText ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"skin\" val"));
+    UiSettings::getFileSteps().move = [] (const juce::File&, const juce::File&) { return false; };
+
+    {
+        const auto settings = UiSettings::getShared();
+        const auto failure = settings->takeReadFailure();
+        ASSERT_TRUE (failure.has_value());
+        EXPECT_FALSE (failure->movedAside);
+        EXPECT_EQ (failure->keptAs, file);
+
+        // The settings still work, in memory.
+        settings->setSkin (2);
+        settings->toggleFavourite ("Lead Vocal");
+        EXPECT_EQ (settings->getSkin(), 2);
+        EXPECT_TRUE (settings->isFavourite ("Lead Vocal"));
+    }
+
+    EXPECT_EQ (file.loadFileAsString(), "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"skin\" val");
+    EXPECT_EQ (filesInFolder(), juce::Array<juce::File> { file });
 }
 
 TEST_F (UiSettingsTest, MicrophoneHintIsOfferedOnceAcrossInstances)

@@ -112,6 +112,25 @@ TEST_F (CardsOnScreen, ACollapsedCardDragsFromAnywhere)
     EXPECT_TRUE (protection.isCollapsed()); // a drag is no click
 }
 
+TEST_F (CardsOnScreen, AClickOnAHeaderLeavesTheKeyboardFocusWhereItWas)
+{
+    window.setWantsKeyboardFocus (true);
+    window.grabKeyboardFocus();
+    ASSERT_TRUE (window.hasKeyboardFocus (false)) << "the test window did not get the focus";
+
+    for (const auto& point : { on (range, 100.0f, 15.0f), on (music, 60.0f, 100.0f) })
+    {
+        mouse->click (point);
+        EXPECT_TRUE (window.hasKeyboardFocus (false));
+        EXPECT_FALSE (rack.hasKeyboardFocus (true));
+    }
+
+    // So Return, which a focused collapse button would take as a click, toggles nothing.
+    window.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_EQ (rack.getLayoutString(), "range:1,music:1,protection:1");
+    EXPECT_EQ (layoutChanges, 0);
+}
+
 TEST (ModuleCard, DrawsItsBadgeOnlyWhileCollapsed)
 {
     ModuleCard card ("music", "Sidechain", juce::Colours::hotpink, 220);

@@ -129,18 +129,45 @@ TEST (ModuleRack, TogglingCollapsesAndReopensAndReportsEachChange)
     EXPECT_EQ (r.layoutChanges, 2);
 }
 
-TEST (ModuleRack, CollapsingTheOnlyRememberedOpenCardOpensTheFirst)
+struct ToggleCase
 {
-    Rack r (1134);
-    r.range.onToggle(); // the only entry of the open order: the first card opens again at once
-    r.finishAnimations();
-    EXPECT_EQ (r.rack.getLayoutString(), "range:1,music:1,protection:1");
+    const char* applied; // nullptr: nothing applied, as after start-up with the default layout
+    std::vector<const char*> toggled;
+    const char* layoutAfter;
+};
 
-    r.rack.applyLayoutString ("music:1,range:0,protection:0");
-    r.music.onToggle();
+class Toggles : public ::testing::TestWithParam<ToggleCase>
+{
+};
+
+TEST_P (Toggles, ReopenTheFirstCardOnlyWhenNoOtherIsOpen)
+{
+    const auto& c = GetParam();
+    Rack r (1134);
+
+    if (c.applied != nullptr)
+        r.rack.applyLayoutString (c.applied);
+
+    for (const auto* id : c.toggled)
+        for (auto* card : r.rack.getCards())
+            if (card->getId() == id)
+                card->onToggle();
+
     r.finishAnimations();
-    EXPECT_EQ (r.rack.getLayoutString(), "music:1,range:0,protection:0");
+    EXPECT_EQ (r.rack.getLayoutString(), c.layoutAfter);
+    EXPECT_EQ (r.layoutChanges, (int) c.toggled.size());
 }
+
+INSTANTIATE_TEST_SUITE_P (
+    ModuleRack, Toggles,
+    ::testing::Values (ToggleCase { nullptr, { "range" }, "range:0,music:1,protection:1" },
+                       ToggleCase { nullptr, { "music", "music", "range", "music" }, "range:0,music:0,protection:1" },
+                       ToggleCase { nullptr, { "range", "range" }, "range:1,music:1,protection:1" },
+                       ToggleCase { "range:0,music:1,protection:1", { "music" }, "range:0,music:0,protection:1" },
+                       // Collapsing the last open card: the first card opens, even the one just collapsed.
+                       ToggleCase { nullptr, { "range", "music", "protection" }, "range:1,music:0,protection:0" },
+                       ToggleCase { "range:0,music:1,protection:0", { "music" }, "range:1,music:0,protection:0" },
+                       ToggleCase { "music:1,range:0,protection:0", { "music" }, "music:1,range:0,protection:0" }));
 
 TEST (ModuleRack, DraggingPastANeighbourSwapsThemAndStaysInsideTheRack)
 {

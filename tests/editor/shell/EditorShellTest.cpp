@@ -294,6 +294,64 @@ TEST_F (EditorShell, CardsShowTheRangeWidthTheMissingSidechainAndTheirBadges)
     EXPECT_EQ (range.getBadge(), "");
 }
 
+TEST_F (EditorShell, SectionValuesStayThroughARelayoutBetweenTicks)
+{
+    test::TestEditor editor (*processor);
+    auto& rack = rackOf (editor);
+    auto& range = *rack.getCards()[0];
+    auto& music = *rack.getCards()[1];
+    const auto& rider = editor.getCanvas().sections[1];
+
+    test::setParameter (*processor, "musicOn", 1.0f);
+    test::setParameter (*processor, "manualOn", 1.0f);
+    editor.tick();
+
+    const auto expectValues = [&] (const char* after) {
+        EXPECT_EQ (range.content.sections[0].value, "12.0 dB") << after;
+        EXPECT_EQ (range.content.sections[0].valueColour, palette::colour (palette::textDim)) << after;
+        EXPECT_EQ (music.content.sections[0].value, "NO SIGNAL") << after;
+        EXPECT_EQ (editor.getCanvas().sections[1].value, "MANUAL - RIDING BY HAND") << after;
+    };
+    expectValues ("the tick");
+    ASSERT_EQ (rider.title, "Rider");
+
+    // Collapsing a card moves and widens the others through an animation: every frame lays their
+    // contents out again.
+    rack.getCards()[2]->onToggle();
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    ASSERT_TRUE (animator.isAnimating (&range));
+    test::runMessagesUntil ([&] { return ! animator.isAnimating (&range); }, 5000);
+    expectValues ("the card animation");
+
+    test::findChild<HeaderBar> (editor.getCanvas())->onTogglePresetPanel();
+    expectValues ("hiding the preset panel");
+}
+
+TEST_F (EditorShell, AnUnreadableSettingsFileIsReportedOnceWithWhereItWasKept)
+{
+    const auto file = UiSettings::getSettingsFile();
+    ASSERT_TRUE (file.replaceWithText ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"skin\" val"));
+
+    test::TestEditor editor (*processor);
+    auto* modal = juce::ModalComponentManager::getInstance();
+    EXPECT_EQ (modal->getNumModalComponents(), 0);
+
+    editor.tick();
+    ASSERT_EQ (modal->getNumModalComponents(), 1);
+    auto* alert = dynamic_cast<juce::AlertWindow*> (modal->getModalComponent (0));
+    ASSERT_NE (alert, nullptr);
+
+    const auto kept = file.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*unreadable*");
+    ASSERT_EQ (kept.size(), 1);
+    EXPECT_TRUE (alert->getDescription().contains (kept[0].getFullPathName())) << alert->getDescription();
+    kept[0].deleteFile();
+
+    alert->exitModalState (1);
+    test::pumpMessages (50);
+    editor.tick (3);
+    EXPECT_EQ (modal->getNumModalComponents(), 0);
+}
+
 TEST_F (EditorShell, ABypassDrawsARedFrameInsideTheWindowEdge)
 {
     test::TestEditor editor (*processor);

@@ -1,11 +1,14 @@
-// The compiled-in translation files and guides against the editor's own sources: every text the
-// editor passes to tr as a literal must be translated in both files.
+// The compiled-in translation files and guides against the editor's own sources and the list of
+// the interface's texts: both files hold exactly the listed texts, and every text the editor
+// passes to tr as a literal is listed.
 #include "editor/text/Translations.h"
 
 #include "support/editor/EditorTestSupport.h"
+#include "support/editor/InterfaceTexts.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 namespace kestrovan
@@ -81,8 +84,13 @@ std::vector<juce::String> findTrLiterals (const juce::String& source)
 
                 if (j < size && text[j] == '"')
                 {
+                    // Adjacent literals are one text, as the compiler joins them.
                     std::string literal;
                     i = readLiteral (j, literal);
+
+                    for (j = skipSpace (i); j < size && text[j] == '"'; j = skipSpace (i))
+                        i = readLiteral (j, literal);
+
                     found.push_back (juce::String (juce::CharPointer_UTF8 (literal.c_str())));
                     continue;
                 }
@@ -114,10 +122,12 @@ TEST (TranslationFiles, ScannerFindsLiteralCallsOnly)
         auto g = tr (
             "On the next line");
         auto h = trim ("x"); auto i = '"'; auto j = tr ("After a quote character");
+        auto k = tr ("Split over "
+                     "two lines");
     )cpp";
 
     const std::vector<juce::String> expected { "Cancel", "Saved: {file}", "Say \"hi\"", "On the next line",
-                                               "After a quote character" };
+                                               "After a quote character", "Split over two lines" };
     EXPECT_EQ (findTrLiterals (source), expected);
 }
 
@@ -126,11 +136,13 @@ TEST (TranslationFiles, EveryEditorTextPassedToTrIsTranslatedInBothFiles)
     const auto& tables = getTranslationTables();
     const auto sources = sourceFile ("editor").findChildFiles (juce::File::findFiles, true, "*.cpp;*.h");
     ASSERT_FALSE (sources.isEmpty());
+    const std::set<juce::String> listed (test::getInterfaceTexts().begin(), test::getInterfaceTexts().end());
 
     for (const auto& file : sources)
     {
         for (const auto& text : findTrLiterals (file.loadFileAsString()))
         {
+            EXPECT_EQ (listed.count (text), 1u) << "not among the interface texts: \"" << text << "\" (" << file.getFileName() << ")";
             EXPECT_EQ (tables[1].count (text), 1u) << "ru.txt lacks \"" << text << "\" (" << file.getFileName() << ")";
             EXPECT_EQ (tables[2].count (text), 1u) << "es.txt lacks \"" << text << "\" (" << file.getFileName() << ")";
         }
@@ -186,6 +198,33 @@ TEST (TranslationFiles, BothFilesParseCompletelyWithTheSameKeysAndPlaceholders)
                 EXPECT_EQ (key.contains (placeholder), translation.contains (placeholder))
                     << files[i].getFileName() << ": " << key;
         }
+    }
+}
+
+TEST (TranslationFiles, BothFilesHoldExactlyTheInterfaceTexts)
+{
+    const auto& listed = test::getInterfaceTexts();
+    const std::set<juce::String> expected (listed.begin(), listed.end());
+    EXPECT_EQ (expected.size(), listed.size()) << "a text is listed twice";
+
+    const auto& tables = getTranslationTables();
+
+    for (const size_t language : { 1u, 2u })
+    {
+        juce::StringArray missing, unexpected;
+
+        for (const auto& text : expected)
+            if (tables[language].count (text) == 0)
+                missing.add (text);
+
+        for (const auto& [key, translation] : tables[language])
+            if (expected.count (key) == 0)
+                unexpected.add (key);
+
+        const auto& code = getLanguages()[language].code;
+        EXPECT_TRUE (missing.isEmpty()) << code << ".txt lacks: \"" << missing.joinIntoString ("\", \"") << "\"";
+        EXPECT_TRUE (unexpected.isEmpty()) << code << ".txt has texts the interface does not: \""
+                                           << unexpected.joinIntoString ("\", \"") << "\"";
     }
 }
 

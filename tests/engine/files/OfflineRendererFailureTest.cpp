@@ -1,6 +1,7 @@
 // Exports that fail: each reports why and leaves the user's files as they were.
 #include "engine/files/OfflineRenderer.h"
 
+#include "DamagedFileFixtures.h"
 #include "OfflineRendererFixtures.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,41 @@ TEST (OfflineRenderer, AReadErrorFailsTheExport)
     EXPECT_EQ (result.message, "Could not read damaged.broken");
     EXPECT_FALSE (OfflineRenderer::getPartFile (destination).exists());
     EXPECT_EQ (destination.loadFileAsString(), "an earlier export");
+}
+
+// A damaged FLAC source: a mono file whose header announces two channels (which drove the
+// framework's reader out of its buffers) and one that turns bad part way through the export.
+TEST (OfflineRenderer, ADamagedFlacSourceFailsTheExportWithItsReason)
+{
+    const struct
+    {
+        const char* name;
+        int channels;
+        std::function<void (test::FlacImage&)> damage;
+        juce::String reason;
+    } cases[] = {
+        { "announced stereo.flac", 1, [] (test::FlacImage& f) { f.setChannels (2); }, "a frame does not match the stream header" },
+        { "turns bad.flac", 2, [] (test::FlacImage& f) { f.flipByte (f.frameMiddle (f.numFrames() - 3)); }, "its data is damaged" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ExportRig rig;
+        const auto source = rig.temp.folder.getChildFile (c.name);
+        auto image = test::makeFlacImage (source, 48000.0, test::voice (48000.0, 48000, c.channels), 24);
+        c.damage (image);
+        ASSERT_TRUE (image.save (source));
+        const auto destination = rig.temp.folder.getChildFile ("out.wav");
+        destination.replaceWithText ("an earlier export");
+        const auto before = rig.listFolder();
+
+        const auto result = rig.render ({ source, destination, {} });
+        EXPECT_FALSE (result.success);
+        EXPECT_EQ (result.message, "Could not read " + juce::String (c.name) + ": " + c.reason);
+        EXPECT_EQ (rig.listFolder(), before);
+        EXPECT_EQ (destination.loadFileAsString(), "an earlier export");
+    }
 }
 
 // The finished part file replaces the destination in one step; when that cannot happen the

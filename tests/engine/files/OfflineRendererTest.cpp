@@ -13,6 +13,12 @@
 
 namespace kestrovan
 {
+// The renderer's private processor, as the last export left it.
+struct OfflineRendererTestAccess
+{
+    static KestrovanAudioProcessor* processor (OfflineRenderer& renderer) { return renderer.processor.get(); }
+};
+
 namespace
 {
 using test::ExportRig;
@@ -110,6 +116,15 @@ TEST (OfflineRenderer, TheExportIsAFreshProcessorRunOverTheFileAndRepeatsExactly
         const auto result = waitForResult (slot);
         ASSERT_TRUE (result.has_value() && result->success) << (result ? result->message : "no result");
     }
+
+    // It keeps no undo history: the export thread sets its parameters while the parameter tree's
+    // timer writes to the tree on the message thread, and an undo manager has no lock.
+    test::pumpMessages (100);
+    auto* privateProcessor = OfflineRendererTestAccess::processor (renderer);
+    ASSERT_NE (privateProcessor, nullptr);
+    EXPECT_EQ (privateProcessor->parameters.undoManager, nullptr);
+    EXPECT_FALSE (privateProcessor->undoManager.canUndo());
+    EXPECT_EQ (privateProcessor->undoManager.getNumActionsInCurrentTransaction(), 0);
 
     juce::MemoryBlock firstData, secondData;
     first.loadFileAsData (firstData);

@@ -254,5 +254,71 @@ TEST (Recorder, AFullDiskIsReportedWhenTheRecordingStops)
     feed (recorder, 10);
     EXPECT_TRUE (recorder.stop());
 }
+
+// A recording that loses data is never reported as fine: the loss shows while it runs, and
+// whatever ends it reports it, also a new start or the recorder's end, when no one asked to stop.
+TEST (Recorder, ALostRecordingIsReportedHoweverItEnds)
+{
+    struct LogCatcher : juce::Logger
+    {
+        LogCatcher() { juce::Logger::setCurrentLogger (this); }
+        ~LogCatcher() override { juce::Logger::setCurrentLogger (nullptr); }
+        void logMessage (const juce::String& message) override { messages.add (message); }
+        juce::StringArray messages;
+    };
+
+    for (const bool endedByStart : { true, false })
+    {
+        SCOPED_TRACE (endedByStart ? "a new start" : "the recorder's end");
+        test::TemporaryFolder temp;
+        const auto file = temp.folder.getChildFile ("full.wav");
+        const auto next = temp.folder.getChildFile ("next.wav");
+        auto recorder = std::make_unique<Recorder>();
+        LogCatcher log;
+        juce::String error;
+
+        {
+            test::FileSizeLimit full (64 * 1024);
+            ASSERT_TRUE (recorder->start (file, 48000.0, Recorder::wav));
+            EXPECT_FALSE (recorder->hasLostData());
+
+            for (int i = 0; i < 20; ++i)
+            {
+                feed (*recorder, 10);
+                juce::Thread::sleep (2);
+            }
+
+            // The writer thread finds the full disk as it drains what was fed.
+            for (int waited = 0; waited < 5000 && ! recorder->hasLostData(); ++waited)
+                juce::Thread::sleep (1);
+
+            EXPECT_TRUE (recorder->hasLostData());
+            EXPECT_TRUE (recorder->isRecording());
+
+            if (endedByStart)
+            {
+                EXPECT_FALSE (recorder->start (next, 48000.0, Recorder::wav, &error));
+                EXPECT_FALSE (recorder->isRecording());
+                EXPECT_FALSE (next.exists());
+            }
+            else
+            {
+                recorder.reset();
+                error = log.messages.joinIntoString ("\n");
+            }
+        }
+
+        EXPECT_EQ (error, "Writing failed (disk full?): " + file.getFullPathName());
+
+        // The loss was told once: the next recording starts.
+        if (recorder != nullptr)
+        {
+            ASSERT_TRUE (recorder->start (next, 48000.0, Recorder::wav));
+            EXPECT_FALSE (recorder->hasLostData());
+            feed (*recorder, 10);
+            EXPECT_TRUE (recorder->stop());
+        }
+    }
+}
 #endif
 } // namespace kestrovan

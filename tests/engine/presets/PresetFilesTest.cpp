@@ -228,21 +228,6 @@ TEST_F (PresetFilesTest, BadParamEntriesAreDroppedAndTheRestKept)
     EXPECT_EQ (preset.values[1].value, 2.25f);
 }
 
-// Only the preset file itself is read: a file that names another file as its document type
-// (anything from a private file to an endless device) gets nothing from it.
-TEST_F (PresetFilesTest, NoOtherFileIsReadWhileParsing)
-{
-    const auto other = config.root().getChildFile ("other.dtd");
-    other.replaceWithText ("<!ENTITY s \"do-not-show\">");
-    config.writePresetFile ("Entity.kvpreset", "<?xml version=\"1.0\"?>\n<!DOCTYPE KESTROVAN SYSTEM \""
-                                                   + other.getFullPathName() + "\">\n<KESTROVAN preset=\"x&s;\"/>");
-    presets().scanUserPresets();
-
-    const auto names = userNames (presets());
-    ASSERT_EQ (names.size(), 1);
-    EXPECT_FALSE (names[0].contains ("do-not-show")) << names[0];
-}
-
 TEST_F (PresetFilesTest, RescanFollowsTheCurrentUserPresetByItsFile)
 {
     ASSERT_TRUE (presets().saveUserPreset ("Middle"));

@@ -139,6 +139,43 @@ TEST (BlockProcessing, ClipGuardAndTheClipLatch)
     EXPECT_FALSE (quiet.meters.clipped.load());
 }
 
+// The guard keeps every finite sample strictly below full scale, also far above the +5 dBFS from
+// which its curve, in single precision, would reach 1.0 itself; and louder never comes out quieter.
+TEST (BlockProcessing, ClipGuardStaysBelowFullScaleAtEveryLevel)
+{
+    constexpr float largest = std::numeric_limits<float>::max();
+    const struct { float level; float outputGainDb; } cases[] = {
+        { 0.95f, 0.0f }, { 1.2f, 0.0f }, { 1.75f, 0.0f }, { 1.8f, 0.0f }, { 1.9f, 0.0f }, { 2.0f, 0.0f },
+        { 4.0f, 0.0f }, { 1000.0f, 0.0f }, { 1.0e30f, 0.0f }, { largest, 0.0f },
+        { largest, 12.0f }, // the gain takes it beyond the largest float
+    };
+    float previous = 0.9f;
+
+    for (const auto& c : cases)
+    {
+        for (const float sign : { 1.0f, -1.0f })
+        {
+            SCOPED_TRACE (juce::String (sign * c.level) + " at " + juce::String (c.outputGainDb) + " dB");
+            KestrovanAudioProcessor processor (false);
+            setParameter (processor, "guard", 1.0f);
+            setParameter (processor, "outputGain", c.outputGainDb);
+            prepare (processor, 48000.0);
+
+            auto buffer = constantBlock (48, sign * c.level);
+            processStereo (processor, buffer);
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int s = 0; s < 48; ++s)
+                    ASSERT_LT (std::abs (buffer.getSample (channel, s)), 1.0f) << channel << ":" << s;
+
+            EXPECT_EQ (std::copysign (1.0f, buffer.getSample (0, 47)), sign);
+            EXPECT_GE (std::abs (buffer.getSample (0, 47)), previous);
+        }
+
+        previous = std::abs (KestrovanAudioProcessor::softClip (c.level));
+    }
+}
+
 TEST (BlockProcessing, GainRampRestartsExactlyAtEachHop)
 {
     KestrovanAudioProcessor processor (false);
@@ -317,9 +354,8 @@ TEST (BlockProcessing, BadInputGivesFiniteOutput)
 
 TEST (BlockProcessing, OneSidedLiveInputIsCopiedToTheSilentChannel)
 {
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
-    KestrovanAudioProcessor processor (true);
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    auto standalone = test::makeStandaloneProcessor();
+    auto& processor = *standalone;
     setParameter (processor, "bypass", 1.0f); // compare dry signals
     prepare (processor, 48000.0);
 

@@ -11,20 +11,12 @@ namespace kestrovan
 namespace
 {
 using test::getParameter;
+using test::makeStandaloneProcessor;
 using test::setParameter;
 
 juce::RangedAudioParameter& parameter (KestrovanAudioProcessor& p, const char* id)
 {
     return *p.parameters.getParameter (id);
-}
-
-// A processor made as the standalone wrapper makes it, with its file player and recorder.
-std::unique_ptr<KestrovanAudioProcessor> makeStandaloneProcessor()
-{
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
-    auto processor = std::make_unique<KestrovanAudioProcessor> (true);
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-    return processor;
 }
 
 juce::MemoryBlock stateOf (KestrovanAudioProcessor& p)

@@ -1,9 +1,12 @@
 // The rider's behaviour as it reaches the audio through the real processor and its parameters.
 #include "engine/processor/KestrovanAudioProcessor.h"
+#include "engine/processor/ParameterIds.h"
 
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace kestrovan
 {
@@ -73,6 +76,60 @@ TEST (RiderInProcessor, RiderGainInManualAndReadModes)
         const float inputPeak = std::sqrt (2.0f * std::pow (10.0f, -4.0f));
         EXPECT_NEAR (output.getMagnitude (0, output.getNumSamples() - 4800, 4800),
                      inputPeak * juce::Decibels::decibelsToGain (c.expectedDb), 2.0e-3f);
+    }
+}
+
+// A host can hand over a parameter value that is not a number (the framework's VST3 wrapper passes
+// one through) or an infinite one. For one block it must not reach the rider, whose smoothing
+// and limits would keep it: the output stays finite and the gain inside the range throughout.
+TEST (RiderInProcessor, ANonFiniteParameterValueForOneBlockLeavesNoTrace)
+{
+    constexpr int block = 48;
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    const float badValues[] = { std::numeric_limits<float>::quiet_NaN(), infinity, -infinity };
+
+    // A quiet vocal at -36 dB that would want +15 dB, against a Range Max of +6 dB, over music.
+    const auto vocal = test::sine (48000.0, 220.0, -36.0f, 48000);
+    const auto music = test::noise (-30.0f, 48000, 5);
+
+    for (const bool manual : { false, true })
+    {
+        for (const char* id : ParamIds::all)
+        {
+            for (const float bad : badValues)
+            {
+                SCOPED_TRACE (juce::String (id) + " = " + juce::String (bad) + (manual ? ", manual" : ""));
+                auto processor = makeProcessor (48000.0, true);
+                for (const char* on : { ParamIds::musicOn, ParamIds::breathOn, ParamIds::sibilanceOn, ParamIds::guard })
+                    setParameter (*processor, on, 1.0f);
+                setParameter (*processor, ParamIds::manualOn, manual ? 1.0f : 0.0f);
+                setParameter (*processor, ParamIds::riderGain, 9.0f);
+
+                auto& raw = *processor->parameters.getRawParameterValue (id);
+                const float previous = raw.load();
+
+                for (int start = 0; start + block <= (int) vocal.size(); start += block)
+                {
+                    const bool badBlock = start == 12000;
+                    const bool checked = start >= 12000;
+                    raw = badBlock ? bad : previous;
+
+                    const std::vector<float> v (vocal.begin() + start, vocal.begin() + start + block);
+                    const std::vector<float> m (music.begin() + start, music.begin() + start + block);
+                    const auto output = test::process (*processor, v, block, &m);
+
+                    if (! checked)
+                        continue;
+
+                    for (int s = 0; s < block; ++s)
+                        ASSERT_TRUE (std::isfinite (output.getSample (0, s))) << start + s;
+
+                    const float gainDb = processor->rider.appliedGainDb.load();
+                    ASSERT_GE (gainDb, -6.0f - 1.0e-4f) << start;
+                    ASSERT_LE (gainDb, 6.0f + 1.0e-4f) << start;
+                }
+            }
+        }
     }
 }
 

@@ -59,6 +59,7 @@ void EditorTest::resetInterfaceSettings()
     settings->setLanguage ("en");
     settings->setModuleLayout ("range:1,music:1,protection:1");
     settings->setPresetPanelShown (true);
+    settings->setMicrophoneOn (true);
     applySkin (0);
     setCurrentLanguage ("en");
 }

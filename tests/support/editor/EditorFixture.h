@@ -45,7 +45,7 @@ T* findChild (const juce::Component& parent)
 void setParameter (KestrovanAudioProcessor& processor, const char* id, float plainValue);
 
 // Every editor test starts from the default interface settings: first skin, English, the
-// default card layout and the preset panel shown, and leaves them so.
+// default card layout, the preset panel shown and the microphone on, and leaves them so.
 class EditorTest : public ::testing::Test
 {
 protected:

@@ -41,10 +41,10 @@ void MouseDriver::send (juce::Point<float> position, juce::ModifierKeys modifier
 
 void MouseDriver::move (juce::Point<float> position) { send (position, noButtons); }
 
-void MouseDriver::press (juce::Point<float> position)
+void MouseDriver::press (juce::Point<float> position, juce::ModifierKeys buttons)
 {
     send (position, noButtons);
-    send (position, leftButton);
+    send (position, buttons);
 }
 
 void MouseDriver::dragTo (juce::Point<float> position) { send (position, leftButton); }

@@ -17,7 +17,8 @@ public:
     ~MouseDriver();
 
     void move (juce::Point<float> position);
-    void press (juce::Point<float> position);
+    // A press of the left button unless `buttons` names others.
+    void press (juce::Point<float> position, juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier);
     void dragTo (juce::Point<float> position);
     void release (juce::Point<float> position);
     void click (juce::Point<float> position);
