@@ -41,7 +41,7 @@ public:
     double getLengthInSeconds() const; // at the device's rate; 0 before the first preparation
     double getPosition() const;        // seconds
     bool hasFile() const noexcept { return readerSource != nullptr; }
-    bool isPlaying() const noexcept { return transport.isPlaying(); }
+    bool isPlaying() const noexcept { return running.load() && transport.isPlaying(); }
     bool isLooping() const noexcept { return looping; }
     const juce::File& getFile() const noexcept { return file; }
     juce::AudioFormatManager& getFormatManager() noexcept { return formatManager; }
@@ -52,10 +52,15 @@ public:
 
     // Audio thread: fills channels 0 .. numChannels-1 with the next numSamples samples of the
     // file (silence when nothing plays or before preparation). A mono file fills both sides.
+    // The first block after a pause or stop fades out what was heard last instead of breaking
+    // off, so no click is heard and nothing more is taken from the file.
     void render (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
 
 private:
+    void halt();
     void stopAfterReadFailure();
+    void keepTail (const juce::AudioBuffer<float>& block, int numSamples) noexcept;
+    void fadeOutTail (juce::AudioBuffer<float>& block, int numSamples) noexcept;
 
     // Brings a failed read from the reader thread to the message thread.
     struct ReadFailureMessenger : juce::AsyncUpdater
@@ -74,6 +79,18 @@ private:
     std::atomic<int> numChannels { 0 }; // of the loaded file, as its reader reports it
     bool looping = true;
     std::atomic<bool> prepared { false };
+
+    // The play state is the player's own: the transport is never stopped, only no longer pulled.
+    // Its own stop() waits for the audio thread to notice, which takes a second when no device
+    // renders the file. `pulling` is true while the audio thread is inside the transport, so a
+    // command that moves the file waits at most for the block in progress, never for the next.
+    std::atomic<bool> running { false };
+    std::atomic<bool> pulling { false };
+
+    // Audio thread only: the end of the last block heard, for the fade-out after a pause.
+    static constexpr int tailLength = 256;
+    float tail[2][tailLength] {};
+    int tailSamples = 0;
     ReadFailureMessenger readFailureMessenger { *this };
 
     static constexpr int readAheadSamples = 32768;
