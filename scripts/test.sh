@@ -43,11 +43,12 @@ sanitizer_build=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEB
 build build-sanitize "${sanitizer_build[@]}" -DKESTROVAN_SANITIZE=ON
 run_tests build-sanitize
 
-# ThreadSanitizer on the engine tests (audio, message, file reader, recorder and export threads)
-# and the host-level test (a host's audio thread against the plug-in); any report fails the test.
-# Only what those tests need is built: no editor tests, no standalone application.
-build build-tsan "${sanitizer_build[@]}" -DKESTROVAN_SANITIZE_THREAD=ON -DKESTROVAN_BUILD_EDITOR_TESTS=OFF \
-    -- kestrovan_engine_tests kestrovan_host_tests
+# ThreadSanitizer on the engine tests (audio, message, file reader, recorder and export threads),
+# the host-level test (a host's audio thread against the plug-in) and the source bar's tests (the
+# bar against the player, the recorder and the export); any report fails the test. Only what
+# those tests need is built: no other editor test, no standalone application, no benchmark.
+build build-tsan "${sanitizer_build[@]}" -DKESTROVAN_SANITIZE_THREAD=ON "-DKESTROVAN_EDITOR_TESTS=bars/SourceBar*.cpp" \
+    -- kestrovan_engine_tests kestrovan_host_tests kestrovan_editor_tests
 # ThreadSanitizer's shadow memory does not fit beside the widest address randomisation of recent
 # kernels, so its tests run without it where the system lets a process turn it off.
 no_randomisation=()
