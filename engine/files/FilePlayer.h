@@ -56,6 +56,10 @@ public:
     // off, so no click is heard and nothing more is taken from the file.
     void render (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
 
+    // Audio thread: the next render() fades out the last block heard. The caller renders it even
+    // after it has switched to another input, so the file never breaks off.
+    bool isFadingOut() const noexcept { return tailSamples > 0 && ! running.load(); }
+
 private:
     void halt();
     void stopAfterReadFailure();
