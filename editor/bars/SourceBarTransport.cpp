@@ -47,8 +47,7 @@ void SourceBar::setInputSource (KestrovanAudioProcessor::InputSource source)
 
     const bool file = source == KestrovanAudioProcessor::InputSource::audioFile;
 
-    // Paused while the audio thread still renders the file: the transport fades out in its next
-    // block, and stopping it once nothing renders it would wait up to a second for that block.
+    // The processor renders the file's fade-out before the live input takes over.
     if (! file)
         player->pause();
 

@@ -3,6 +3,8 @@
 #include "engine/files/AudioFileFormats.h"
 #include "engine/files/WatchedReader.h"
 
+#include <thread>
+
 namespace kestrovan
 {
 namespace
@@ -53,14 +55,14 @@ bool FilePlayer::loadFile (const juce::File& fileToLoad, juce::String* error)
     const double fileRate = reader->sampleRate;
     const int fileChannels = (int) reader->numChannels;
 
-    auto newSource = std::make_unique<juce::AudioFormatReaderSource> (reader, true);
-    transport.stop();
+    // Complete before it is handed over: from then on the read-ahead thread reads it.
+    auto newSource = std::make_unique<LoopingReaderSource> (std::unique_ptr<juce::AudioFormatReader> (reader), looping);
+    halt();
     transport.setSource (newSource.get(), readAheadSamples, &readAheadThread, fileRate, std::min (fileChannels, 2));
 
     // The transport has let go of the old source by now.
     readerSource = std::move (newSource);
     watchedReader = reader;
-    applyLoopingToSource();
     file = fileToLoad;
     numChannels = fileChannels;
     return true;
@@ -77,7 +79,17 @@ juce::String FilePlayer::getReadError() const
 void FilePlayer::stopAfterReadFailure()
 {
     if (watchedReader != nullptr && watchedReader->hasFailed())
-        transport.stop();
+        halt();
+}
+
+// Sequentially consistent on both sides: either the audio thread sees `running` false and leaves
+// the transport alone, or this thread sees it inside and waits for that one block.
+void FilePlayer::halt()
+{
+    running.store (false);
+
+    while (pulling.load())
+        std::this_thread::yield();
 }
 
 void FilePlayer::play()
@@ -88,17 +100,20 @@ void FilePlayer::play()
     if (! looping && getPosition() >= getLengthInSeconds() - endToleranceSeconds)
         transport.setPosition (0.0);
 
+    // Starts the transport again after it finished a file that does not loop; otherwise it still
+    // plays from its own point of view and only waits to be pulled again.
     transport.start();
+    running.store (true);
 }
 
 void FilePlayer::pause()
 {
-    transport.stop();
+    halt();
 }
 
 void FilePlayer::stop()
 {
-    transport.stop();
+    halt();
     transport.setPosition (0.0);
 }
 
@@ -112,15 +127,17 @@ void FilePlayer::setPosition (double seconds)
 void FilePlayer::setLooping (bool shouldLoop)
 {
     looping = shouldLoop;
-    applyLoopingToSource();
-}
 
-// A file of no samples never loops: the reader source and the read-ahead buffer would wrap
-// positions by dividing by its length.
-void FilePlayer::applyLoopingToSource()
-{
-    if (readerSource != nullptr)
-        readerSource->setLooping (looping && readerSource->getTotalLength() > 0);
+    if (readerSource == nullptr)
+        return;
+
+    // While a file loops, the read-ahead keeps counting on past its end and only reports the
+    // position wrapped. Seated back inside the file first, it plays on to the end of the current
+    // pass instead of counting as finished at once.
+    if (! shouldLoop && readerSource->isLooping())
+        transport.setNextReadPosition (transport.getNextReadPosition());
+
+    readerSource->setLooping (shouldLoop);
 }
 
 double FilePlayer::getLengthInSeconds() const
@@ -136,12 +153,14 @@ double FilePlayer::getPosition() const
 void FilePlayer::prepareToPlay (int samplesPerBlock, double sampleRate)
 {
     transport.prepareToPlay (samplesPerBlock, sampleRate);
+    tailSamples = 0;
     prepared = true;
 }
 
 void FilePlayer::releaseResources()
 {
     transport.releaseResources();
+    tailSamples = 0;
     prepared = false;
 }
 
@@ -155,9 +174,46 @@ void FilePlayer::render (juce::AudioBuffer<float>& buffer, int numChannelsToFill
 
     // A view of the caller's channels: no copy, and no allocation for up to 32 channels.
     juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), numChannelsToFill, numSamples);
+    pulling.store (true);
+
+    if (! running.load())
+    {
+        pulling.store (false, std::memory_order_release);
+        fadeOutTail (view, numSamples);
+        return;
+    }
+
     transport.getNextAudioBlock (juce::AudioSourceChannelInfo (&view, 0, numSamples));
+    pulling.store (false, std::memory_order_release);
 
     if (numChannelsToFill > 1 && numChannels.load (std::memory_order_relaxed) == 1 && numSamples > 0)
         juce::FloatVectorOperations::copy (buffer.getWritePointer (1), buffer.getReadPointer (0), numSamples);
+
+    keepTail (view, numSamples);
+}
+
+void FilePlayer::keepTail (const juce::AudioBuffer<float>& block, int numSamples) noexcept
+{
+    tailSamples = std::min (numSamples, tailLength);
+
+    for (int channel = 0; channel < std::min (block.getNumChannels(), 2); ++channel)
+        juce::FloatVectorOperations::copy (tail[channel], block.getReadPointer (channel, numSamples - tailSamples), tailSamples);
+}
+
+// The last samples heard, mirrored in time so the wave goes on from where it stood without a
+// step, faded to silence.
+void FilePlayer::fadeOutTail (juce::AudioBuffer<float>& block, int numSamples) noexcept
+{
+    const int count = std::min (tailSamples, numSamples);
+
+    for (int channel = 0; channel < std::min (block.getNumChannels(), 2); ++channel)
+    {
+        auto* out = block.getWritePointer (channel);
+
+        for (int i = 0; i < count; ++i)
+            out[i] = tail[channel][tailSamples - 1 - i] * (float) (count - 1 - i) / (float) count;
+    }
+
+    tailSamples = 0;
 }
 } // namespace kestrovan

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/files/LoopingReaderSource.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -34,12 +36,12 @@ public:
     void pause(); // keeps the position
     void stop();  // back to the start
     void setPosition (double seconds); // clamped to 0 .. the length
-    void setLooping (bool shouldLoop);
+    void setLooping (bool shouldLoop); // switched off in a later pass, plays on to the end of it
 
     double getLengthInSeconds() const; // at the device's rate; 0 before the first preparation
     double getPosition() const;        // seconds
     bool hasFile() const noexcept { return readerSource != nullptr; }
-    bool isPlaying() const noexcept { return transport.isPlaying(); }
+    bool isPlaying() const noexcept { return running.load() && transport.isPlaying(); }
     bool isLooping() const noexcept { return looping; }
     const juce::File& getFile() const noexcept { return file; }
     juce::AudioFormatManager& getFormatManager() noexcept { return formatManager; }
@@ -50,11 +52,19 @@ public:
 
     // Audio thread: fills channels 0 .. numChannels-1 with the next numSamples samples of the
     // file (silence when nothing plays or before preparation). A mono file fills both sides.
+    // The first block after a pause or stop fades out what was heard last instead of breaking
+    // off, so no click is heard and nothing more is taken from the file.
     void render (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
 
+    // Audio thread: the next render() fades out the last block heard. The caller renders it even
+    // after it has switched to another input, so the file never breaks off.
+    bool isFadingOut() const noexcept { return tailSamples > 0 && ! running.load(); }
+
 private:
-    void applyLoopingToSource();
+    void halt();
     void stopAfterReadFailure();
+    void keepTail (const juce::AudioBuffer<float>& block, int numSamples) noexcept;
+    void fadeOutTail (juce::AudioBuffer<float>& block, int numSamples) noexcept;
 
     // Brings a failed read from the reader thread to the message thread.
     struct ReadFailureMessenger : juce::AsyncUpdater
@@ -67,12 +77,24 @@ private:
     juce::AudioFormatManager formatManager;
     juce::TimeSliceThread readAheadThread { "KESTROVAN file reader" };
     juce::AudioTransportSource transport;
-    std::unique_ptr<juce::AudioFormatReaderSource> readerSource;
+    std::unique_ptr<LoopingReaderSource> readerSource;
     WatchedReader* watchedReader = nullptr; // the reader of readerSource, which owns it
     juce::File file;
     std::atomic<int> numChannels { 0 }; // of the loaded file, as its reader reports it
     bool looping = true;
     std::atomic<bool> prepared { false };
+
+    // The play state is the player's own: the transport is never stopped, only no longer pulled.
+    // Its own stop() waits for the audio thread to notice, which takes a second when no device
+    // renders the file. `pulling` is true while the audio thread is inside the transport, so a
+    // command that moves the file waits at most for the block in progress, never for the next.
+    std::atomic<bool> running { false };
+    std::atomic<bool> pulling { false };
+
+    // Audio thread only: the end of the last block heard, for the fade-out after a pause.
+    static constexpr int tailLength = 256;
+    float tail[2][tailLength] {};
+    int tailSamples = 0;
     ReadFailureMessenger readFailureMessenger { *this };
 
     static constexpr int readAheadSamples = 32768;

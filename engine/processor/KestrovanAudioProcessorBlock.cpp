@@ -112,7 +112,8 @@ void KestrovanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     const int numSamples = buffer.getNumSamples();
 
     const bool playingFile = filePlayer != nullptr
-                             && inputSource.load (std::memory_order_relaxed) == InputSource::audioFile;
+                             && (inputSource.load (std::memory_order_relaxed) == InputSource::audioFile
+                                 || filePlayer->isFadingOut());
 
     if (playingFile)
         filePlayer->render (buffer, std::min (2, buffer.getNumChannels()), numSamples);

@@ -3,6 +3,7 @@
 #include "engine/processor/KestrovanAudioProcessor.h"
 
 #include "FilePlayerFixtures.h"
+#include "PlayerRig.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -12,68 +13,9 @@
 
 namespace kestrovan
 {
-namespace
-{
-constexpr int blockSize = 512;
-
-// A player prepared like a device at `rate` and a two-channel block to render into.
-struct PlayerRig
-{
-    explicit PlayerRig (double rate = 48000.0) : deviceRate (rate) { player.prepareToPlay (blockSize, deviceRate); }
-
-    void renderBlock()
-    {
-        block.clear();
-        player.render (block, 2, blockSize);
-    }
-
-    // Renders until the player stops by itself; returns the samples rendered until then. The
-    // read-ahead buffer does not advance while it has nothing for a block, so the pauses give the
-    // reader thread time to keep up as it would in front of a real device.
-    juce::int64 renderToEnd (int maxBlocks = 2000)
-    {
-        juce::int64 rendered = 0;
-
-        for (int i = 0; i < maxBlocks && player.isPlaying(); ++i)
-        {
-            renderBlock();
-            rendered += blockSize;
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        }
-
-        return rendered;
-    }
-
-    // Renders at roughly real speed until the read-ahead thread delivers sound; false on timeout.
-    bool renderUntilSound()
-    {
-        for (int i = 0; i < 5000; ++i)
-        {
-            renderBlock();
-
-            if (block.getMagnitude (0, 0, blockSize) > 0.0f)
-                return true;
-
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        }
-
-        return false;
-    }
-
-    double deviceRate;
-    FilePlayer player;
-    juce::AudioBuffer<float> block { 2, blockSize };
-    test::TemporaryFolder temp;
-};
-
-// A file of `seconds` at `rate` with a constant level on each channel.
-juce::File makeFile (const juce::File& folder, const juce::String& name, double rate, double seconds, int channels = 1)
-{
-    auto file = folder.getChildFile (name);
-    test::writeWav (file, rate, test::constantChannels (channels, (int) std::lround (rate * seconds), 0.1f));
-    return file;
-}
-} // namespace
+using test::PlayerRig;
+using test::makeFile;
+using test::blockSize;
 
 TEST (FilePlayer, FailedLoadsGiveTheirReasonAndKeepThePreviousFile)
 {
@@ -211,6 +153,44 @@ TEST (FilePlayer, AFinishedFileStartsOverAndALoopingOneNeverEnds)
 
     rig.player.stop(); // already stopped by itself: no wait for the audio thread
     EXPECT_EQ (rig.player.getPosition(), 0.0);
+}
+
+// Switched off in a later pass, looping lets the file play on from where it stands to its end,
+// at the file's own rate and at another.
+TEST (FilePlayer, LoopingSwitchedOffInALaterPassPlaysOnToTheEnd)
+{
+    for (const double fileRate : { 48000.0, 44100.0 })
+    {
+        SCOPED_TRACE (fileRate);
+        PlayerRig rig;
+        ASSERT_TRUE (rig.player.loadFile (makeFile (rig.temp.folder, "l.wav", fileRate, 0.25)));
+        rig.player.play();
+        ASSERT_TRUE (rig.renderUntilSound());
+
+        // Into the second pass, clear of both ends of the file.
+        bool wrapped = false;
+
+        for (int i = 0; i < 5000 && ! (wrapped && rig.player.getPosition() > 0.1); ++i)
+        {
+            const double before = rig.player.getPosition();
+            rig.renderBlock();
+            wrapped = wrapped || rig.player.getPosition() < before;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+
+        ASSERT_TRUE (wrapped);
+        const double position = rig.player.getPosition();
+        ASSERT_LT (position, 0.2);
+
+        rig.player.setLooping (false);
+        EXPECT_NEAR (rig.player.getPosition(), position, 2.0 / fileRate);
+        rig.renderBlock();
+        EXPECT_TRUE (rig.player.isPlaying());
+
+        rig.renderToEnd();
+        EXPECT_FALSE (rig.player.isPlaying());
+        EXPECT_NEAR (rig.player.getPosition(), 0.25, 2.0 * blockSize / rig.deviceRate);
+    }
 }
 
 // play() rewinds a file that does not loop when it stands within 10 ms of its end.
