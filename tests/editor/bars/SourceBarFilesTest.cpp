@@ -82,14 +82,16 @@ TEST_F (SourceBarFiles, ABrokenFileShowsThePlayersReasonAndLeavesFileAndSourceAs
     }
 }
 
-// The damage lies a second into the file: the player plays up to it and stops itself; the bar
-// tells why once, and again only when the play button asks for a file that no longer plays.
+// The damage lies a second into a ten-second file: the player plays up to it and stops itself; the
+// bar tells why once, and again only when the play button asks for a file that no longer plays.
+// The file is long so that a read-ahead thread starved on a loaded machine (the transport plays
+// silence meanwhile) still meets the damage long before the end.
 TEST_F (SourceBarFiles, AFileThatTurnsUnreadableWhilePlayingIsShownStoppedWithTheReason)
 {
     constexpr double rate = 44100.0;
     prepare (rate);
-    auto image = test::makeFlacImage (temp.folder.getChildFile ("good.flac"), rate, test::tones (rate, 2, (int) (3 * rate)), 16);
-    image.flipByte (image.frameMiddle (image.numFrames() / 3));
+    auto image = test::makeFlacImage (temp.folder.getChildFile ("good.flac"), rate, test::tones (rate, 2, (int) (10 * rate)), 16);
+    image.flipByte (image.frameMiddle (image.numFrames() / 10));
     const auto damaged = temp.folder.getChildFile ("turns bad.flac");
     ASSERT_TRUE (image.save (damaged));
     const juce::String expected = "Playback stopped. Could not read turns bad.flac: its data is damaged";
@@ -115,7 +117,7 @@ TEST_F (SourceBarFiles, AFileThatTurnsUnreadableWhilePlayingIsShownStoppedWithTh
         EXPECT_EQ (test::alertText(), expected);
         EXPECT_FALSE (processor->filePlayer->isPlaying());
         EXPECT_FALSE (SourceBarTestAccess::showsPause (*bar));
-        EXPECT_LT (processor->filePlayer->getPosition(), 2.5) << "stopped by the damage, not by the end of the file";
+        EXPECT_LT (processor->filePlayer->getPosition(), 6.0) << "stopped by the damage, not by the end of the file";
         test::dismissAlert();
 
         for (int i = 0; i < 10; ++i)
