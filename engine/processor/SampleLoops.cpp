@@ -130,7 +130,7 @@ void measureAndApplyGain (float* const* main, int numMain, int start, int length
     int i = 0;
 
 #if JUCE_INTEL
-    const __m128 half = _mm_set1_ps (0.5f), limit = _mm_set1_ps (1.0e6f), gain = _mm_set1_ps (outputGain);
+    const __m128 half = _mm_set1_ps (0.5f), limit = _mm_set1_ps (RiderEngine::maxPower), gain = _mm_set1_ps (outputGain);
     const __m128 current = _mm_set1_ps (ramp.current), increment = _mm_set1_ps (ramp.increment);
     __m128i place = _mm_add_epi32 (_mm_set1_epi32 (first), _mm_set_epi32 (3, 2, 1, 0));
     __m128 inLeft = _mm_setzero_ps(), inRight = _mm_setzero_ps(), outLeft = _mm_setzero_ps(), outRight = _mm_setzero_ps();
@@ -244,7 +244,7 @@ void measureVocal (float* const* main, int numMain, int start, int length, float
 
 void measureSidechain (const float* const* side, int numSide, int start, int length, float* power) noexcept
 {
-    auto square = [] (float x) { return x - x == 0.0f ? x * x : 0.0f; };
+    auto square = [] (float x) { return finiteOrZero (x) * finiteOrZero (x); };
     int i = 0;
 
     if (numSide == 2)
@@ -253,11 +253,12 @@ void measureSidechain (const float* const* side, int numSide, int start, int len
         const float* right = side[1] + start;
 
 #if JUCE_INTEL
-        const __m128 half = _mm_set1_ps (0.5f), limit = _mm_set1_ps (1.0e6f);
+        const __m128 half = _mm_set1_ps (0.5f), limit = _mm_set1_ps (RiderEngine::maxPower);
 
         auto squares = [] (__m128 x)
         {
-            return _mm_and_ps (_mm_mul_ps (x, x), _mm_cmpeq_ps (_mm_sub_ps (x, x), _mm_setzero_ps()));
+            const __m128 f = finite (x);
+            return _mm_mul_ps (f, f);
         };
 
         for (; i + 4 <= length; i += 4)

@@ -82,7 +82,8 @@ struct RiderEngine
     void processHop() noexcept;
 
     // One huge sample must not dominate the detectors for long.
-    static float limitPower (float power) noexcept { return std::min (power, 1.0e6f); }
+    static constexpr float maxPower = 1.0e6f;
+    static float limitPower (float power) noexcept { return std::min (power, maxPower); }
 
     int samplesUntilHop() const noexcept { return hopSize - hopSampleCount; }
 
