@@ -42,7 +42,7 @@ SourceBar::SourceBar (KestrovanAudioProcessor& p, const ScopeHistory& history, O
         thumbnail->setSource (new juce::FileInputSource (player->getFile()));
 
     // A bar rebuilt with the editor's widgets does not tell again what its predecessor told.
-    readFailureShown = player->getReadError().isNotEmpty();
+    readFailureShown = player->hasReadError();
 
     // The empty file view names only what this build can read.
     juce::StringArray formats;

@@ -77,8 +77,8 @@ void SourceBar::togglePlayback()
 
     if (player->isPlaying())
         player->pause();
-    else if (const auto error = player->getReadError(); error.isNotEmpty())
-        showInfoAlert (this, tr ("Playback stopped"), error); // the file plays again only once it is opened anew
+    else if (player->hasReadError())
+        showInfoAlert (this, tr ("Playback stopped"), player->getReadError()); // the file plays again only once it is opened anew
     else
         player->play();
 }
@@ -123,11 +123,11 @@ bool SourceBar::openFile (const juce::File& file)
 
 void SourceBar::showReadFailure()
 {
-    const auto error = player->getReadError();
+    const bool failed = player->hasReadError();
 
-    if (error.isEmpty() || readFailureShown)
+    if (! failed || readFailureShown)
     {
-        readFailureShown = error.isNotEmpty(); // a newly loaded file reads, and may fail anew
+        readFailureShown = failed; // a newly loaded file reads, and may fail anew
         return;
     }
 
@@ -135,7 +135,7 @@ void SourceBar::showReadFailure()
 
     // The player stops itself as well, a moment later; the play button turns back with this tick.
     player->pause();
-    showInfoAlert (this, tr ("Playback stopped"), error);
+    showInfoAlert (this, tr ("Playback stopped"), player->getReadError());
 }
 
 bool SourceBar::isWaveformComplete() const

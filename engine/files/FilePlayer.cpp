@@ -68,17 +68,19 @@ bool FilePlayer::loadFile (const juce::File& fileToLoad, juce::String* error)
     return true;
 }
 
+bool FilePlayer::hasReadError() const noexcept
+{
+    return watchedReader != nullptr && watchedReader->hasFailed();
+}
+
 juce::String FilePlayer::getReadError() const
 {
-    if (watchedReader == nullptr || ! watchedReader->hasFailed())
-        return {};
-
-    return describeReadFailure (file, watchedReader->getFailure());
+    return hasReadError() ? describeReadFailure (file, watchedReader->getFailure()) : juce::String();
 }
 
 void FilePlayer::stopAfterReadFailure()
 {
-    if (watchedReader != nullptr && watchedReader->hasFailed())
+    if (hasReadError())
         halt();
 }
 
@@ -94,7 +96,7 @@ void FilePlayer::halt()
 
 void FilePlayer::play()
 {
-    if (readerSource == nullptr || watchedReader->hasFailed())
+    if (readerSource == nullptr || hasReadError())
         return;
 
     if (! looping && getPosition() >= getLengthInSeconds() - endToleranceSeconds)

@@ -31,6 +31,7 @@ public:
     // The player then stops by itself (on the message thread, soon after the failed read), gives
     // silence and does not play that file again until it is loaded anew. Empty while it reads.
     juce::String getReadError() const;
+    bool hasReadError() const noexcept; // whether getReadError() has a text, without making it
 
     void play();  // rewinds first when a file that does not loop has reached its end; not after a read error
     void pause(); // keeps the position
