@@ -3,7 +3,7 @@
 #include "editor/controls/ActivityLed.h"
 #include "editor/controls/IconButton.h"
 #include "editor/controls/Logo.h"
-#include "editor/shell/Animated.h"
+#include "editor/displays/Animated.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/controls/IconButton.h"
-#include "editor/shell/Animated.h"
+#include "editor/displays/Animated.h"
 #include "engine/processor/KestrovanAudioProcessor.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>

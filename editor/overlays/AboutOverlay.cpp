@@ -2,7 +2,7 @@
 
 #include "editor/look/InterfaceFonts.h"
 #include "editor/look/Skins.h"
-#include "editor/shell/ProductInfo.h"
+#include "editor/overlays/ProductInfo.h"
 #include "editor/text/Translations.h"
 
 namespace kestrovan

@@ -4,7 +4,7 @@
 // watchdog. Message thread.
 #include "editor/shell/KestrovanAudioProcessorEditor.h"
 
-#include "editor/shell/Animated.h"
+#include "editor/displays/Animated.h"
 #include "editor/modules/ModuleCard.h"
 #include "editor/look/Skins.h"
 #include "editor/text/Translations.h"

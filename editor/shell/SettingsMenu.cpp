@@ -1,8 +1,8 @@
 #include "editor/shell/SettingsMenu.h"
 
 #include "editor/look/Skins.h"
+#include "editor/overlays/ProductInfo.h"
 #include "editor/shell/CanvasLayout.h"
-#include "editor/shell/ProductInfo.h"
 #include "editor/text/Translations.h"
 
 #include <cmath>

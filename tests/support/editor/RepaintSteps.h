@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/shell/Animated.h"
+#include "editor/displays/Animated.h"
 
 #include "support/editor/RepaintCounter.h"
 

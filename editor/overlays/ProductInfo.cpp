@@ -1,4 +1,4 @@
-#include "editor/shell/ProductInfo.h"
+#include "editor/overlays/ProductInfo.h"
 
 namespace kestrovan::product
 {
