@@ -10,7 +10,6 @@ namespace kestrovan
 namespace
 {
 constexpr int automationTimerMs = 33;
-constexpr float automationThresholdDb = 0.05f;
 constexpr int automationWrite = 1;
 constexpr int automationRead = 2;
 
@@ -36,6 +35,7 @@ KestrovanAudioProcessor::KestrovanAudioProcessor (bool withStandaloneHelpers, Un
                   juce::Identifier (stateRootTag), createParameterLayout())
 {
     presetManager = std::make_unique<PresetManager> (parameters, parameters.undoManager);
+    automationWriter = std::make_unique<AutomationWriter> (*parameters.getParameter (ParamIds::riderGain));
 
     if (withStandaloneHelpers && wrapperType == wrapperType_Standalone)
         createStandaloneHelpers();
@@ -48,10 +48,7 @@ KestrovanAudioProcessor::KestrovanAudioProcessor (bool withStandaloneHelpers, Un
 KestrovanAudioProcessor::~KestrovanAudioProcessor()
 {
     stopTimer();
-
-    // A host must never be left with an open gesture.
-    if (writingAutomation)
-        parameters.getParameter (ParamIds::riderGain)->endChangeGesture();
+    automationWriter.reset(); // ends a gesture still open
 }
 
 void KestrovanAudioProcessor::cacheRawParameters()
@@ -89,6 +86,10 @@ void KestrovanAudioProcessor::cacheRawParameters()
     raw.sibilanceOn = get (sibilanceOn);
     raw.sibilanceSens = get (sibilanceSens);
     raw.autoMode = get (autoMode);
+
+    for (auto* parameter : getParameters())
+        if (auto* notice = dynamic_cast<RefusedValueNotice*> (parameter))
+            refusalNotices.push_back (notice);
 }
 
 void KestrovanAudioProcessor::createStandaloneHelpers()
@@ -193,7 +194,8 @@ void KestrovanAudioProcessor::setStateInformation (const void* data, int sizeInB
         return;
 
     if (auto xml = UntrustedXml::parseStateBlock (data, sizeInBytes))
-        presetManager->restoreState (*xml);
+        if (presetManager->restoreState (*xml))
+            valuesToAnnounce.store (true);
 
     // The standalone application always starts, and comes back from every state load, unbypassed.
     if (filePlayer != nullptr)
@@ -204,13 +206,19 @@ bool KestrovanAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts
 {
     const auto mono = juce::AudioChannelSet::mono();
     const auto stereo = juce::AudioChannelSet::stereo();
+    const auto input = layouts.getMainInputChannelSet();
     const auto output = layouts.getMainOutputChannelSet();
 
     if (output != mono && output != stereo)
         return false;
 
-    if (layouts.getMainInputChannelSet() != output)
+    if (input != output)
+    {
+        if (input == mono || input == stereo)
+            refusedUnlikeMainOutput.store (output.size());
+
         return false;
+    }
 
     if (layouts.inputBuses.size() < 2)
         return true;
@@ -219,33 +227,37 @@ bool KestrovanAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts
     return sidechain.isDisabled() || sidechain == mono || sidechain == stereo;
 }
 
+// The framework answers a refused request with the nearest layout it finds and applies that;
+// for a request of unlike main buses (one host asks for stereo in and mono out when one output of
+// a mono track is left unconnected) that is the output's layout on both sides, although the host
+// goes on passing the channels it asked for, and the wrapper then silences the block. Such a
+// request leaves the main buses as they were; every other layout change goes through as usual.
+bool KestrovanAudioProcessor::canApplyBusesLayout (const BusesLayout& layouts) const
+{
+    const int refusedOutput = refusedUnlikeMainOutput.exchange (0);
+    const auto output = layouts.getMainOutputChannelSet();
+
+    if (refusedOutput != 0 && output.size() == refusedOutput && layouts.getMainInputChannelSet() == output
+        && output != getChannelLayoutOfBus (false, 0))
+        return false;
+
+    return isBusesLayoutSupported (layouts);
+}
+
+bool KestrovanAudioProcessor::applyBusLayouts (const BusesLayout& layouts)
+{
+    refusedUnlikeMainOutput.store (0);
+    return AudioProcessor::applyBusLayouts (layouts);
+}
+
+void KestrovanAudioProcessor::setIComponentHandler (Steinberg::FUnknown* handler)
+{
+    automationWriter->setHostHandler (handler);
+}
+
 void KestrovanAudioProcessor::timerCallback()
 {
-    auto* gainParameter = parameters.getParameter (ParamIds::riderGain);
-    const bool writing = getAutomationMode() == automationWrite && raw.manualOn.value->load() < 0.5f;
-
-    if (writing != writingAutomation)
-    {
-        writingAutomation = writing;
-
-        if (writing)
-            gainParameter->beginChangeGesture();
-        else
-            gainParameter->endChangeGesture();
-    }
-
-    if (! writingAutomation)
-        return;
-
-    const float gainDb = rider.appliedGainDb.load (std::memory_order_relaxed);
-
-    // Written as "not below the threshold" so that a non-number never passes.
-    if (std::abs (gainDb - lastWrittenGainDb) >= automationThresholdDb)
-    {
-        lastWrittenGainDb = gainDb;
-        const auto& range = gainParameter->getNormalisableRange();
-        gainParameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (gainDb)));
-    }
+    automationWriter->onMessageThread (isWritingAutomation(), rider.appliedGainDb.load (std::memory_order_relaxed));
 }
 
 RiderParameters KestrovanAudioProcessor::readParameters() noexcept
@@ -281,6 +293,11 @@ RiderParameters KestrovanAudioProcessor::readParameters() noexcept
 int KestrovanAudioProcessor::getAutomationMode() const noexcept
 {
     return automationModeOf (raw.autoMode.value->load (std::memory_order_relaxed));
+}
+
+bool KestrovanAudioProcessor::isWritingAutomation() const noexcept
+{
+    return getAutomationMode() == automationWrite && raw.manualOn.value->load (std::memory_order_relaxed) < 0.5f;
 }
 
 float KestrovanAudioProcessor::isBypassed() noexcept

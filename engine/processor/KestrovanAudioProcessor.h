@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/files/FilePlayer.h"
+#include "engine/processor/AutomationWriter.h"
+#include "engine/processor/FiniteValueParameter.h"
 #include "engine/processor/MeterLevels.h"
 #include "engine/presets/PresetManager.h"
 #include "engine/files/Recorder.h"
@@ -18,7 +20,9 @@ namespace kestrovan
 // The audio processor of both deliverables. Owns the parameter tree, the preset manager, the
 // rider and the measurements the editor reads; in the standalone application also the file
 // player and the recorder.
-class KestrovanAudioProcessor : public juce::AudioProcessor, public juce::Timer
+class KestrovanAudioProcessor : public juce::AudioProcessor,
+                                public juce::Timer,
+                                public juce::VST3ClientExtensions
 {
 public:
     enum class InputSource : int
@@ -71,11 +75,15 @@ public:
     // The automation writer: in Write mode the applied gain goes to "riderGain".
     void timerCallback() override;
 
+    // The VST3 host's component handler, for the automation writer.
+    void setIComponentHandler (Steinberg::FUnknown* handler) override;
+
     // The per-block readers: on the audio thread, or while no block is being processed.
     RiderParameters readParameters() noexcept;
     float isBypassed() noexcept; // 1 or 0, the bypass mix to start from
 
     int getAutomationMode() const noexcept; // 0 Off, 1 Write, 2 Read; any thread
+    bool isWritingAutomation() const noexcept; // Write mode and no manual ride; any thread
 
     // The clip guard: unchanged up to the knee, then bent smoothly to stay below full scale.
     static constexpr float softClipKnee = 0.9f;
@@ -90,6 +98,10 @@ public:
     std::unique_ptr<FilePlayer> filePlayer; // standalone application only
     std::unique_ptr<Recorder> recorder;     // standalone application only
     std::atomic<InputSource> inputSource { InputSource::liveInput };
+
+protected:
+    bool canApplyBusesLayout (const BusesLayout& layouts) const override;
+    bool applyBusLayouts (const BusesLayout& layouts) override;
 
 private:
     // One parameter's raw value as the audio thread reads it. A host can send a value that is not
@@ -141,6 +153,7 @@ private:
     };
 
     void createStandaloneHelpers();
+    void announceValuesToHost() noexcept;
     void cacheRawParameters();
     void sizeSegmentBuffers();
     void fixOneSidedInput (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
@@ -150,8 +163,16 @@ private:
 
     RawParameters raw;
     float channelPeakHold[2] { 0.0f, 0.0f };
-    bool writingAutomation = false;
-    float lastWrittenGainDb = 0.0f;
+    std::unique_ptr<AutomationWriter> automationWriter;
+
+    // Set by a state restore: the next block tells the host every value again (see processBlock).
+    // So does a parameter that refused a value that is not a number.
+    std::atomic<bool> valuesToAnnounce { false };
+    std::vector<RefusedValueNotice*> refusalNotices;
+
+    // The main output layout (its channel count) of the last refused request for unlike main
+    // buses, until a layout is applied; 0 when there is none.
+    mutable std::atomic<int> refusedUnlikeMainOutput { 0 };
     juce::SmoothedValue<float> outputGainSmoothed { 0.0f };
     juce::SmoothedValue<float> bypassMixSmoothed { 0.0f };
 

@@ -107,6 +107,14 @@ void KestrovanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 {
     juce::ScopedNoDenormals noDenormals;
 
+    bool refused = false;
+
+    for (auto* notice : refusalNotices)
+        refused = notice->takeRefusal() || refused;
+
+    if (valuesToAnnounce.exchange (false) || refused)
+        announceValuesToHost();
+
     auto mainBus = getBusBuffer (buffer, false, 0);
     auto sideBus = getBusCount (true) > 1 ? getBusBuffer (buffer, true, 1) : juce::AudioBuffer<float>();
     const int numSamples = buffer.getNumSamples();
@@ -230,6 +238,22 @@ void KestrovanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
                                    mainBus.getReadPointer (mainBus.getNumChannels() > 1 ? 1 : 0) };
         recorder->write (channels, numSamples);
     }
+
+    if (getSampleRate() > 0.0)
+        automationWriter->onAudioThread (isWritingAutomation(), rider.appliedGainDb.load (std::memory_order_relaxed),
+                                         numSamples / getSampleRate());
+}
+
+// A host can restore a state while an earlier change it has not yet read back waits in the VST3
+// wrapper (one host sets the program, then restores the state in the same project load), and the
+// wrapper passes no change on while a state is being restored: the host would read the program's
+// values after the state's. Telling it every value once more from the audio thread replaces what
+// waits there. The same tells a host that sent a value that is not a number which value the
+// parameter kept. The parameter tree takes an unchanged value as no change.
+void KestrovanAudioProcessor::announceValuesToHost() noexcept
+{
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 // A live input that arrives on one channel only (a microphone on one input of a stereo device)

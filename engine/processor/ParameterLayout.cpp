@@ -1,5 +1,6 @@
 #include "engine/processor/ParameterLayout.h"
 
+#include "engine/processor/FiniteValueParameter.h"
 #include "engine/processor/ParameterIds.h"
 
 namespace kestrovan
@@ -16,8 +17,8 @@ void addFloat (Layout& layout, const char* id, const char* name, juce::Normalisa
                           .withStringFromValueFunction ([decimals] (float value, int)
                                                         { return juce::String (value, decimals); });
 
-    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name, range,
-                                                             defaultValue, attributes));
+    layout.add (std::make_unique<FiniteFloatParameter> (juce::ParameterID { id, 1 }, name, range, defaultValue,
+                                                        attributes));
 }
 
 void addDecibels (Layout& layout, const char* id, const char* name, float min, float max, float defaultValue)
@@ -47,14 +48,13 @@ void addPercent (Layout& layout, const char* id, const char* name, float default
 
 void addBool (Layout& layout, const char* id, const char* name)
 {
-    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, name, false));
+    layout.add (std::make_unique<FiniteBoolParameter> (juce::ParameterID { id, 1 }, name, false));
 }
 
 void addChoice (Layout& layout, const char* id, const char* name, const juce::StringArray& choices,
                 int defaultIndex)
 {
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, 1 }, name, choices,
-                                                              defaultIndex));
+    layout.add (std::make_unique<FiniteChoiceParameter> (juce::ParameterID { id, 1 }, name, choices, defaultIndex));
 }
 } // namespace
 
