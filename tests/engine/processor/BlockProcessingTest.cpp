@@ -257,6 +257,54 @@ TEST (BlockProcessing, MonoBusWritesOnlyTheFirstMeterEntries)
     EXPECT_EQ (processor.meters.outputPeak[1].load(), -1.0f);
 }
 
+// The output meter holds, channel by channel, the peak of what leaves the processor, on each of
+// the ways a block is processed: a steady gain, an output gain that moves, a bypass crossfade and
+// the clip guard. The two channels differ, and the rider and output gains are not 0 dB.
+TEST (BlockProcessing, OutputMetersHoldThePeaksOfTheProcessedChannels)
+{
+    struct Case { const char* what; float outputGainDb; float laterOutputGainDb; bool bypassLater; bool guard; float left, right; };
+    const Case cases[] = {
+        { "steady gain", -7.5f, -7.5f, false, false, 0.3f, 0.6f },
+        { "output gain ramp", -7.5f, 5.0f, false, false, 0.6f, 0.2f },
+        { "bypass crossfade", -7.5f, -7.5f, true, false, 0.3f, 0.6f },
+        { "clip guard", 6.0f, 6.0f, false, true, 0.9f, 0.2f }, // only the left reaches the guard
+    };
+    constexpr int blockSize = 400;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        KestrovanAudioProcessor processor (false);
+        setParameter (processor, "manualOn", 1.0f);
+        setParameter (processor, "riderGain", 2.5f);
+        setParameter (processor, "outputGain", c.outputGainDb);
+        setParameter (processor, "guard", c.guard ? 1.0f : 0.0f);
+        prepare (processor, 48000.0, blockSize);
+        setParameter (processor, "outputGain", c.laterOutputGainDb);
+        setParameter (processor, "bypass", c.bypassLater ? 1.0f : 0.0f);
+
+        const auto left = test::sine (48000.0, 300.0, -3.0103f, blockSize * 4);
+        const auto right = test::sine (48000.0, 470.0, -3.0103f, blockSize * 4);
+
+        for (int block = 0; block < 4; ++block)
+        {
+            juce::AudioBuffer<float> buffer (2, blockSize);
+
+            for (int s = 0; s < blockSize; ++s)
+            {
+                buffer.setSample (0, s, c.left * left[(size_t) (block * blockSize + s)]);
+                buffer.setSample (1, s, c.right * right[(size_t) (block * blockSize + s)]);
+            }
+
+            processStereo (processor, buffer);
+
+            for (int channel = 0; channel < 2; ++channel)
+                EXPECT_EQ (processor.meters.outputPeak[channel].load(), buffer.getMagnitude (channel, 0, blockSize))
+                    << "block " << block << " channel " << channel;
+        }
+    }
+}
+
 TEST (BlockProcessing, ScopeQueueHolds8191SamplesAndDropsTheRest)
 {
     KestrovanAudioProcessor processor (false);

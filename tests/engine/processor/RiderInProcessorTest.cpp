@@ -14,14 +14,14 @@ namespace
 {
 using test::setParameter;
 
-std::unique_ptr<KestrovanAudioProcessor> makeProcessor (double rate, bool sidechain = false)
+std::unique_ptr<KestrovanAudioProcessor> makeProcessor (double rate, juce::AudioChannelSet sidechain = {})
 {
     auto processor = std::make_unique<KestrovanAudioProcessor> (false);
 
-    if (sidechain)
+    if (! sidechain.isDisabled())
     {
         auto layout = processor->getBusesLayout();
-        layout.inputBuses.getReference (1) = juce::AudioChannelSet::stereo();
+        layout.inputBuses.getReference (1) = sidechain;
         EXPECT_TRUE (processor->setBusesLayout (layout));
     }
 
@@ -99,7 +99,7 @@ TEST (RiderInProcessor, ANonFiniteParameterValueForOneBlockLeavesNoTrace)
             for (const float bad : badValues)
             {
                 SCOPED_TRACE (juce::String (id) + " = " + juce::String (bad) + (manual ? ", manual" : ""));
-                auto processor = makeProcessor (48000.0, true);
+                auto processor = makeProcessor (48000.0, juce::AudioChannelSet::stereo());
                 for (const char* on : { ParamIds::musicOn, ParamIds::breathOn, ParamIds::sibilanceOn, ParamIds::guard })
                     setParameter (*processor, on, 1.0f);
                 setParameter (*processor, ParamIds::manualOn, manual ? 1.0f : 0.0f);
@@ -135,7 +135,7 @@ TEST (RiderInProcessor, ANonFiniteParameterValueForOneBlockLeavesNoTrace)
 
 TEST (RiderInProcessor, MusicOnTheSidechainRaisesTheTarget)
 {
-    auto processor = makeProcessor (48000.0, true);
+    auto processor = makeProcessor (48000.0, juce::AudioChannelSet::stereo());
     setParameter (*processor, "musicOn", 1.0f);
 
     const auto vocal = std::vector<float> (48000 * 3, 0.0f);
@@ -144,6 +144,74 @@ TEST (RiderInProcessor, MusicOnTheSidechainRaisesTheTarget)
 
     EXPECT_NEAR (processor->rider.musicOffsetDb.load(), 6.0f, 0.05f);
     EXPECT_NEAR (processor->rider.effectiveTargetDb.load(), -15.0f, 0.05f);
+}
+
+// One infinite or NaN sample on a mono or stereo sidechain is left out of the music level: block
+// by block the level and the offset stay what the music alone gives, and both follow the music
+// when it gets louder afterwards. Blocks of 50 samples against hops of 48 put the sample either
+// into a whole hop or into a two-sample piece at the end of a block.
+TEST (RiderInProcessor, ANonFiniteSidechainSampleLeavesMusicFollowWorking)
+{
+    constexpr int blockSize = 50, badBlock = 960, louderFromBlock = 1440, numBlocks = 2880;
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    const auto quieter = test::noise (-12.0f, louderFromBlock * blockSize, 4);
+    const auto louder = test::noise (-4.0f, (numBlocks - louderFromBlock) * blockSize, 5);
+
+    struct Levels { float music, offset; };
+
+    // The music level and offset after each block; the bad sample goes to the last sidechain
+    // channel at `place` in block `badBlock`, or nowhere when place is negative.
+    auto run = [&] (const juce::AudioChannelSet& sidechain, float bad, int place)
+    {
+        auto processor = makeProcessor (48000.0, sidechain);
+        setParameter (*processor, ParamIds::musicOn, 1.0f);
+        const int numSide = sidechain.size();
+        juce::AudioBuffer<float> buffer (2 + numSide, blockSize);
+        juce::MidiBuffer midi;
+        std::vector<Levels> levels;
+
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            buffer.clear();
+            const int start = block * blockSize;
+            const float* music = block < louderFromBlock ? quieter.data() + start
+                                                         : louder.data() + (start - (int) quieter.size());
+
+            for (int channel = 2; channel < 2 + numSide; ++channel)
+                buffer.copyFrom (channel, 0, music, blockSize);
+
+            if (block == badBlock && place >= 0)
+                buffer.setSample (1 + numSide, place, bad);
+
+            processor->processBlock (buffer, midi);
+            levels.push_back ({ processor->rider.musicLevelDb.load(), processor->rider.musicOffsetDb.load() });
+        }
+
+        return levels;
+    };
+
+    for (const auto& sidechain : { juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo() })
+    {
+        const auto clean = run (sidechain, 0.0f, -1);
+        // The louder music at -4 dB against the reference of -18 dB at 50 %: +7 dB.
+        ASSERT_NEAR (clean.back().music, -4.0f, 0.3f);
+        ASSERT_NEAR (clean.back().offset, 7.0f, 0.2f);
+
+        for (const float bad : { std::numeric_limits<float>::quiet_NaN(), infinity, -infinity })
+        {
+            for (const int place : { 10, 49 })
+            {
+                SCOPED_TRACE (sidechain.getDescription() + ", " + juce::String (bad) + " at " + juce::String (place));
+                const auto levels = run (sidechain, bad, place);
+
+                for (int block = badBlock; block < numBlocks; ++block)
+                {
+                    ASSERT_NEAR (levels[(size_t) block].music, clean[(size_t) block].music, 0.01f) << "block " << block;
+                    ASSERT_NEAR (levels[(size_t) block].offset, clean[(size_t) block].offset, 0.01f) << "block " << block;
+                }
+            }
+        }
+    }
 }
 
 TEST (RiderInProcessor, WithoutASidechainMusicFollowDoesNothing)
