@@ -1,6 +1,6 @@
-// Every format the application opens, in a file written by its real encoder, played to its end
-// and exported to its end. The player's read-ahead reaches past the end of a file that does not
-// loop; what lies there is silence, never a damaged file.
+// Every format the application opens, in a file written by its real encoder, played to its end,
+// from a seek close to its end and exported to its end. The player's read-ahead reaches past the
+// end of a file that does not loop; what lies there is silence, never a damaged file.
 #include "engine/files/FilePlayer.h"
 #include "engine/files/OfflineRenderer.h"
 #include "engine/processor/KestrovanAudioProcessor.h"
@@ -20,7 +20,6 @@ namespace kestrovan
 {
 namespace
 {
-using test::blockSize;
 using test::PlayerRig;
 
 // Longer than the player's read-ahead of 32768 samples, so the end is met while the file plays,
@@ -132,6 +131,52 @@ TEST (EveryFormat, PlaysToItsEndAndExportsToItsEnd)
         for (int c = 0; c < 2; ++c)
             for (int s = 0; s < expected.getNumSamples(); ++s)
                 ASSERT_NEAR (exported.getSample (c, s), expected.getSample (c, s), 1.0e-6f) << c << " " << s;
+    }
+}
+
+// A seek close to the end of the file while it plays, after the player has read a good part of
+// it: without looping it plays on to the end and stops there; with looping it wraps to the start
+// and plays on.
+TEST (EveryFormat, ASeekCloseToTheEndPlaysOnWithAndWithoutLooping)
+{
+    for (const auto& format : formats)
+    {
+        for (const bool looping : { false, true })
+        {
+            SCOPED_TRACE (juce::String (format.name) + (looping ? " looping" : " not looping"));
+            PlayerRig rig;
+            const auto source = makeSource (rig.temp.folder, format);
+            ASSERT_TRUE (rig.player.loadFile (source));
+            rig.player.setLooping (looping);
+            rig.player.play();
+            ASSERT_TRUE (rig.renderUntilSound());
+
+            const double length = rig.player.getLengthInSeconds();
+            rig.player.setPosition (length - 0.05);
+            bool wrapped = false;
+            double last = rig.player.getPosition();
+
+            renderWithMessages (rig, 2000, [&]
+            {
+                wrapped = wrapped || rig.player.getPosition() < last;
+                last = rig.player.getPosition();
+                return rig.player.hasReadError() || (looping ? wrapped : ! rig.player.isPlaying());
+            });
+
+            EXPECT_FALSE (rig.player.hasReadError()) << rig.player.getReadError();
+            EXPECT_EQ (rig.player.isPlaying(), looping);
+
+            if (looping)
+            {
+                EXPECT_TRUE (wrapped);
+                EXPECT_TRUE (rig.renderUntilSound()) << "plays on from the start";
+                EXPECT_LT (rig.player.getPosition(), 0.5);
+            }
+            else
+            {
+                EXPECT_GE (rig.player.getPosition(), length - 0.01) << "stopped at the end";
+            }
+        }
     }
 }
 } // namespace kestrovan
