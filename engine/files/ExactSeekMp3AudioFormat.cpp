@@ -2,6 +2,8 @@
 
 #if JUCE_USE_MP3AUDIOFORMAT
 
+#include <vector>
+
 namespace kestrovan
 {
 namespace
@@ -14,7 +16,8 @@ public:
     ExactSeekMp3Reader (juce::InputStream* stream, juce::int64 streamStart, std::unique_ptr<juce::AudioFormatReader> first)
         : juce::AudioFormatReader (stream, first->getFormatName()),
           start (streamStart),
-          decoder (std::move (first))
+          decoder (std::move (first)),
+          dropped ((size_t) (2 * dropBlock))
     {
         sampleRate = decoder->sampleRate;
         bitsPerSample = decoder->bitsPerSample;
@@ -27,20 +30,16 @@ public:
     bool readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
                       juce::int64 startSampleInFile, int numSamples) override
     {
-        if (startSampleInFile != nextSample)
-        {
-            decoder.reset(); // lets go of its view before another takes the stream
-            decoder.reset (openDecoder (input, start));
-        }
+        if (startSampleInFile < nextSample || nextSample < 0)
+            restart();
 
-        nextSample = -1; // unknown until the read succeeds
+        int* scratch[] = { dropped.data(), dropped.data() + dropBlock };
 
-        if (decoder == nullptr
-            || ! decoder->readSamples (destChannels, numDestChannels, startOffsetInDestBuffer, startSampleInFile, numSamples))
-            return false;
+        while (nextSample < startSampleInFile)
+            if (! readOn (scratch, 2, 0, (int) std::min<juce::int64> (startSampleInFile - nextSample, dropBlock)))
+                return false;
 
-        nextSample = startSampleInFile + numSamples;
-        return true;
+        return readOn (destChannels, numDestChannels, startOffsetInDestBuffer, numSamples);
     }
 
     // The framework's reader on a view of `stream` from `streamStart` on, which leaves the stream
@@ -52,9 +51,33 @@ public:
     }
 
 private:
+    void restart()
+    {
+        decoder.reset(); // lets go of its view before another takes the stream
+        decoder.reset (openDecoder (input, start));
+        nextSample = 0;
+    }
+
+    // Reads on from nextSample, where the framework's reader needs no jump.
+    bool readOn (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer, int numSamples)
+    {
+        if (decoder == nullptr
+            || ! decoder->readSamples (destChannels, numDestChannels, startOffsetInDestBuffer, nextSample, numSamples))
+        {
+            nextSample = -1; // where the framework's reader stands is unknown: the next read starts over
+            return false;
+        }
+
+        nextSample += numSamples;
+        return true;
+    }
+
+    static constexpr int dropBlock = 4096;
+
     const juce::int64 start;
     std::unique_ptr<juce::AudioFormatReader> decoder;
-    juce::int64 nextSample = 0; // where a read goes on without a jump
+    juce::int64 nextSample = 0; // where the framework's reader goes on without a jump
+    std::vector<int> dropped;   // two channels of dropBlock samples decoded on the way to a read
 
     JUCE_DECLARE_NON_COPYABLE (ExactSeekMp3Reader)
 };
