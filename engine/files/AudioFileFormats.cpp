@@ -2,6 +2,7 @@
 
 #include "engine/files/CheckedFlacAudioFormat.h"
 #include "engine/files/CheckedFlacReader.h"
+#include "engine/files/ExactSeekMp3AudioFormat.h"
 #include "engine/files/OpusAudioFormat.h"
 
 namespace kestrovan
@@ -19,7 +20,7 @@ void registerAudioFileFormats (juce::AudioFormatManager& formatManager)
     formatManager.registerFormat (new OpusAudioFormat(), false);
 
    #if JUCE_USE_MP3AUDIOFORMAT
-    formatManager.registerFormat (new juce::MP3AudioFormat(), false);
+    formatManager.registerFormat (new ExactSeekMp3AudioFormat(), false);
    #endif
 
    #if JUCE_USE_WINDOWS_MEDIA_FORMAT

@@ -20,14 +20,22 @@ WatchedReader::WatchedReader (std::unique_ptr<juce::AudioFormatReader> sourceRea
 bool WatchedReader::readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
                                  juce::int64 startSampleInFile, int numSamples)
 {
+    // Past the end lies silence, and the source is asked only for what lies before it: the
+    // player's read-ahead reaches past the end of a file that does not loop, and some decoders
+    // (the framework's MP3 reader) answer such a read with false, which is no damage.
+    const int requested = std::max (numSamples, 0);
+    clearSamplesBeyondAvailableLength (destChannels, numDestChannels, startOffsetInDestBuffer, startSampleInFile,
+                                       numSamples, lengthInSamples);
+
     if (! failed.load()
-        && source->readSamples (destChannels, numDestChannels, startOffsetInDestBuffer, startSampleInFile, numSamples))
+        && (numSamples <= 0
+            || source->readSamples (destChannels, numDestChannels, startOffsetInDestBuffer, startSampleInFile, numSamples)))
         return true;
 
     // Zero bits are silence as integers and as floats alike.
     for (int c = 0; c < numDestChannels; ++c)
         if (destChannels[c] != nullptr)
-            juce::zeromem (destChannels[c] + startOffsetInDestBuffer, (size_t) std::max (numSamples, 0) * sizeof (int));
+            juce::zeromem (destChannels[c] + startOffsetInDestBuffer, (size_t) requested * sizeof (int));
 
     if (! failed.load())
     {

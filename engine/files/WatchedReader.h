@@ -10,7 +10,8 @@ namespace kestrovan
 {
 // Passes every read on to the reader it owns and notices the first one that fails: the framework's
 // reader source ignores what a read returns, so without this a file that turns bad in the middle
-// would play on as silence. From the first failure on, every read gives silence and false.
+// would play on as silence. Only a read inside the file's length can fail: past the end is
+// silence. From the first failure on, every read gives silence and false.
 class WatchedReader : public juce::AudioFormatReader
 {
 public:

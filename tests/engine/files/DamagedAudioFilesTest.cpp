@@ -3,46 +3,14 @@
 // at random places as the player reads when the user seeks. The test passes when nothing crashes,
 // hangs or trips the sanitizers; a FLAC file that cannot be read always says why.
 #include "DamagedFileFixtures.h"
+#include "Mp3FileFixture.h"
 
 #include <gtest/gtest.h>
-
-#include <lame/lame.h>
 
 namespace kestrovan
 {
 namespace
 {
-// An MP3 file made with LAME at 128 kbit/s.
-bool writeMp3File (const juce::File& file, int sampleRate, const test::Channels& channels)
-{
-    auto* lame = lame_init();
-    lame_set_in_samplerate (lame, sampleRate);
-    lame_set_num_channels (lame, (int) channels.size());
-    lame_set_mode (lame, channels.size() > 1 ? JOINT_STEREO : MONO);
-    lame_set_brate (lame, 128);
-    lame_set_quality (lame, 7);
-
-    if (lame_init_params (lame) < 0)
-    {
-        lame_close (lame);
-        return false;
-    }
-
-    const int numFrames = (int) channels[0].size();
-    std::vector<unsigned char> encoded ((size_t) (numFrames * 5 / 4 + 7200 * 2));
-    int bytes = lame_encode_buffer_ieee_float (lame, channels[0].data(), channels.back().data(), numFrames,
-                                               encoded.data(), (int) encoded.size());
-
-    if (bytes >= 0)
-    {
-        const int flushed = lame_encode_flush (lame, encoded.data() + bytes, (int) encoded.size() - bytes);
-        bytes = flushed >= 0 ? bytes + flushed : -1;
-    }
-
-    lame_close (lame);
-    return bytes > 0 && file.replaceWithData (encoded.data(), (size_t) bytes);
-}
-
 constexpr int variantsPerFile = 40;
 constexpr int seed = 17;
 
@@ -66,7 +34,7 @@ const SourceFile sources[] = {
     { "pcm16.aiff", [] (const juce::File& f) { return writeWith (juce::AiffAudioFormat(), f, 44100.0, 2, 16); } },
     { "pcm16.flac", [] (const juce::File& f) { return writeWith (juce::FlacAudioFormat(), f, 44100.0, 2, 16); } },
     { "vorbis.ogg", [] (const juce::File& f) { return writeWith (juce::OggVorbisAudioFormat(), f, 44100.0, 2, 16); } },
-    { "lame.mp3", [] (const juce::File& f) { return writeMp3File (f, 44100, test::tones (44100.0, 2, 11025)); } },
+    { "lame.mp3", [] (const juce::File& f) { return test::writeMp3File (f, 44100, test::tones (44100.0, 2, 11025)); } },
     { "opus.opus", [] (const juce::File& f) { return test::writeOpusFile (f, test::tones (48000.0, 2, 12000)); } },
 };
 
