@@ -145,18 +145,13 @@ double Knob::stepFrom (double value, int direction, bool fine)
 {
     const auto low = getMinimum();
     const auto high = juce::jmax (low, getMaximum());
-    const auto fraction = fine ? 1.0 / 500.0 : 1.0 / 50.0;
-
-    // A step linear in value would cross the short end of a skewed time range in one or two keys.
-    const auto proportion = juce::jlimit (0.0, 1.0, valueToProportionOfLength (value) + direction * fraction);
-    auto next = proportionOfLengthToValue (proportion);
-
     const auto interval = getInterval();
+    auto step = (high - low) / (fine ? 500.0 : 50.0);
 
-    if (interval > 0.0 && std::abs (next - value) < interval)
-        next = value + direction * interval;
+    if (interval > 0.0 && interval > step)
+        step = interval;
 
-    return juce::jlimit (low, high, next);
+    return juce::jlimit (low, high, value + direction * step);
 }
 
 void Knob::setValueAsOneStep (double newValue)
