@@ -227,6 +227,12 @@ void Knob::promptForValue()
     window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton (tr ("Cancel"), 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
+    // The alert puts its buttons first in the focus order, so the focus the window takes when it
+    // opens (or when the system activates it later) would land on "OK": the digits typed would go
+    // nowhere and Return would apply the old value. The field, above the buttons, goes first.
+    auto* field = window->getTextEditor ("value");
+    field->setExplicitFocusOrder (1);
+
     window->enterModalState (true,
                              juce::ModalCallbackFunction::create (
                                  [safeThis = juce::Component::SafePointer<Knob> (this), window] (int result)
@@ -235,6 +241,10 @@ void Knob::promptForValue()
                                          safeThis->applyTypedValue (window->getTextEditorContents ("value"));
                                  }),
                              true);
+
+    // Once the window is showing and modal: typing replaces the old value.
+    field->grabKeyboardFocus();
+    field->selectAll();
 }
 
 void Knob::applyTypedValue (const juce::String& text)
