@@ -49,7 +49,7 @@ struct KeyStep
 
 void PrintTo (const KeyStep& s, std::ostream* os)
 {
-    *os << s.id << " from " << s.start << ", key " << s.key << (s.shift ? " with Shift" : "");
+    *os << s.id << " from " << s.start << ", " << juce::KeyPress (s.key).getTextDescription() << (s.shift ? " with Shift" : "");
 
     if (s.interval > 0.0)
         *os << ", interval " << s.interval;
