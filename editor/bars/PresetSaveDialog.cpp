@@ -49,6 +49,12 @@ void PresetSaveDialog::show (juce::Component& owner, PresetManager& presetManage
     window->addButton (tr ("Save"), yes, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton (tr ("Cancel"), 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
+    // The alert puts its buttons first in the focus order, so the focus the window takes when it
+    // opens (or when the system activates it later) would land on "Save": the name typed would go
+    // nowhere and Return would save the proposal. The field, above the buttons, goes first.
+    auto* field = window->getTextEditor (nameField);
+    field->setExplicitFocusOrder (1);
+
     // The window is deleted only after its callback has run.
     window->enterModalState (true,
                              whileOwnerLives (owner,
@@ -58,6 +64,10 @@ void PresetSaveDialog::show (juce::Component& owner, PresetManager& presetManage
                                                       submit (o, presetManager, window->getTextEditorContents (nameField));
                                               }),
                              true);
+
+    // Once the window is showing and modal: typing replaces the proposal.
+    field->grabKeyboardFocus();
+    field->selectAll();
 }
 
 void PresetSaveDialog::submit (juce::Component& owner, PresetManager& presetManager, const juce::String& typedName)

@@ -145,18 +145,13 @@ double Knob::stepFrom (double value, int direction, bool fine)
 {
     const auto low = getMinimum();
     const auto high = juce::jmax (low, getMaximum());
-    const auto fraction = fine ? 1.0 / 500.0 : 1.0 / 50.0;
-
-    // A step linear in value would cross the short end of a skewed time range in one or two keys.
-    const auto proportion = juce::jlimit (0.0, 1.0, valueToProportionOfLength (value) + direction * fraction);
-    auto next = proportionOfLengthToValue (proportion);
-
     const auto interval = getInterval();
+    auto step = (high - low) / (fine ? 500.0 : 50.0);
 
-    if (interval > 0.0 && std::abs (next - value) < interval)
-        next = value + direction * interval;
+    if (interval > 0.0 && interval > step)
+        step = interval;
 
-    return juce::jlimit (low, high, next);
+    return juce::jlimit (low, high, value + direction * step);
 }
 
 void Knob::setValueAsOneStep (double newValue)
@@ -232,6 +227,12 @@ void Knob::promptForValue()
     window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton (tr ("Cancel"), 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
+    // The alert puts its buttons first in the focus order, so the focus the window takes when it
+    // opens (or when the system activates it later) would land on "OK": the digits typed would go
+    // nowhere and Return would apply the old value. The field, above the buttons, goes first.
+    auto* field = window->getTextEditor ("value");
+    field->setExplicitFocusOrder (1);
+
     window->enterModalState (true,
                              juce::ModalCallbackFunction::create (
                                  [safeThis = juce::Component::SafePointer<Knob> (this), window] (int result)
@@ -240,6 +241,10 @@ void Knob::promptForValue()
                                          safeThis->applyTypedValue (window->getTextEditorContents ("value"));
                                  }),
                              true);
+
+    // Once the window is showing and modal: typing replaces the old value.
+    field->grabKeyboardFocus();
+    field->selectAll();
 }
 
 void Knob::applyTypedValue (const juce::String& text)

@@ -45,8 +45,8 @@ private:
     void promptForValue();
     void applyTypedValue (const juce::String& text);
 
-    // The value one key step away: a fiftieth of the knob's travel (a five-hundredth when fine),
-    // so that skewed ranges step evenly along the knob, and at least one interval.
+    // The value one key step away: a fiftieth of the value range (a five-hundredth when fine), or
+    // one interval when that is larger, held to the range.
     double stepFrom (double value, int direction, bool fine);
 
     // Sets the value as one undo step inside one host gesture. Needs the parameter.

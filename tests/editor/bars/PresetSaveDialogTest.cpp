@@ -1,8 +1,14 @@
 // Saving a user preset through the header bar's "Save Preset" dialog and the windows that follow
 // it, answered as a user would.
 #include "editor/bars/HeaderBar.h"
+#include "editor/bars/PresetBrowser.h"
 
 #include "BarsTestRig.h"
+#include "support/editor/ClosingKey.h"
+#include "support/editor/KeyDriver.h"
+#include "support/editor/UiDriver.h"
+
+#include <X11/keysym.h>
 
 namespace kestrovan
 {
@@ -160,6 +166,55 @@ TEST_F (PresetSaveDialogTest, AnswerArrivingAfterTheBarIsGoneDoesNothing)
 
     EXPECT_EQ (test::findModalAlert(), nullptr);
     EXPECT_FALSE (presetFolder().exists());
+}
+// The dialog opened in the real editor by a click, then a name typed on the keyboard at once:
+// the keys go to the dialog's own window, as the window manager hands the focus to a new
+// window; nothing clicks into the field first.
+class PresetSaveDialogKeys : public test::BarsTest
+{
+};
+
+TEST_F (PresetSaveDialogKeys, ANameTypedAsTheDialogOpensIsTheSavedName)
+{
+    struct Case { const char* opener; bool inBrowser; };
+
+    for (const auto& c : { Case { saveName.toRawUTF8(), false }, Case { "+ Save as...", true } })
+    {
+        SCOPED_TRACE (c.opener);
+        presetFolder().deleteRecursively();
+        makeProcessor();
+        test::TestEditor editor (*processor);
+        test::MouseDriver mouse (editor);
+        presets().loadPreset (indexOf ("Pop Lead"));
+
+        auto& parent = c.inBrowser ? static_cast<juce::Component&> (*test::findChild<PresetBrowser> (editor.getCanvas()))
+                                   : static_cast<juce::Component&> (*test::findChild<HeaderBar> (editor.getCanvas()));
+        auto& opener = child (parent, c.opener);
+        mouse.click (editor.getLocalPoint (&opener, opener.getLocalBounds().getCentre().toFloat()));
+        test::runPendingMessages();
+
+        auto* dialog = test::findModalAlert();
+        ASSERT_NE (dialog, nullptr);
+        ASSERT_EQ (dialog->getTextEditorContents ("name"), "Pop Lead Copy");
+
+        test::KeyDriver keys (*dialog);
+        ASSERT_TRUE (keys.isOpen()) << "needs an X display";
+
+        for (const auto key : { XK_t, XK_a, XK_k, XK_e, XK_space, XK_2 })
+            keys.type (key, key == XK_t ? test::KeyDriver::shift : test::KeyDriver::none);
+
+        ASSERT_TRUE (test::typeClosingKey (*dialog, XK_Return)) << "Return left the window open";
+        test::runPendingMessages();
+
+        EXPECT_EQ (test::findModalAlert(), nullptr);
+        EXPECT_EQ (presets().getCurrentName(), "Take 2");
+
+        const auto files = presetFolder().findChildFiles (juce::File::findFiles, false);
+        ASSERT_EQ (files.size(), 1);
+        Preset saved;
+        ASSERT_TRUE (PresetManager::readPresetFile (files[0], saved));
+        EXPECT_EQ (saved.name, "Take 2");
+    }
 }
 } // namespace
 } // namespace kestrovan

@@ -6,8 +6,12 @@
 #include "engine/processor/ParameterIds.h"
 
 #include "support/editor/ControlTestSupport.h"
+#include "support/editor/ClosingKey.h"
+#include "support/editor/KeyDriver.h"
 
 #include <gtest/gtest.h>
+
+#include <X11/keysym.h>
 
 #include <functional>
 
@@ -278,6 +282,44 @@ TEST_F (RotaryControlMenuTest, NoHostMenuWhenTheHostOffersNoneForTheParameter)
 
     EXPECT_EQ (openMenu().size(), 3u);
     editor.setHostContext (nullptr);
+}
+// A value typed on the keyboard as soon as "Enter Value..." opens the prompt: the keys go to the
+// prompt's own window, as the window manager hands the focus to a new window; nothing clicks into
+// the field first.
+class RotaryControlPromptKeys : public RotaryControlMenuTest
+{
+};
+
+TEST_F (RotaryControlPromptKeys, AValueTypedAsThePromptOpensIsTheNewValue)
+{
+    struct Case { const char* id; float start; std::vector<unsigned long> keys; float expected; };
+
+    const Case cases[] = {
+        { ParamIds::dynamics, 70.0f, { XK_4, XK_2 }, 42.0f },
+        { ParamIds::target, -21.0f, { XK_minus, XK_6, XK_period, XK_5 }, -6.5f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        placeControl (c.id);
+        setPlainValue (c.id, c.start);
+
+        auto* alert = openPrompt();
+        ASSERT_NE (alert, nullptr);
+        test::KeyDriver keys (*alert);
+        ASSERT_TRUE (keys.isOpen()) << "needs an X display";
+
+        for (const auto key : c.keys)
+            keys.type (key);
+
+        ASSERT_TRUE (test::typeClosingKey (*alert, XK_Return)) << "Return left the window open";
+        test::runPendingMessages();
+
+        EXPECT_EQ (test::findModalAlert(), nullptr);
+        EXPECT_NEAR (plainValue (c.id), c.expected, 1.0e-3);
+        expectOneGestureAndOneUndoStep (c.id, c.start);
+    }
 }
 } // namespace
 } // namespace kestrovan

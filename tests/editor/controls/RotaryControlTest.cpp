@@ -44,22 +44,29 @@ struct KeyStep
     int key;
     bool shift;
     float expected;
+    double interval = 0.0; // when set, the knob's step instead of the parameter's
 };
 
 void PrintTo (const KeyStep& s, std::ostream* os)
 {
-    *os << s.id << " from " << s.start << ", key " << s.key << (s.shift ? " with Shift" : "");
+    *os << s.id << " from " << s.start << ", " << juce::KeyPress (s.key).getTextDescription() << (s.shift ? " with Shift" : "");
+
+    if (s.interval > 0.0)
+        *os << ", interval " << s.interval;
 }
 
 class RotaryKeyStepTest : public RotaryControlTest, public ::testing::WithParamInterface<KeyStep>
 {
 };
 
-TEST_P (RotaryKeyStepTest, MovesByAFiftiethOrWithShiftAFiveHundredthOfTheKnob)
+TEST_P (RotaryKeyStepTest, MovesByAFiftiethOrWithShiftAFiveHundredthOfTheRangeOrByTheLargerInterval)
 {
     const auto step = GetParam();
     setPlainValue (step.id, step.start);
-    makeControl (step.id);
+    auto& knob = makeControl (step.id).getKnob();
+
+    if (step.interval > 0.0)
+        knob.setRange (knob.getMinimum(), knob.getMaximum(), step.interval);
 
     EXPECT_TRUE (pressKey (step.key, step.shift ? juce::ModifierKeys::shiftModifier : 0));
     EXPECT_NEAR (plainValue (step.id), step.expected, 1.0e-3);
@@ -75,26 +82,20 @@ INSTANTIATE_TEST_SUITE_P (
                        KeyStep { ParamIds::target, -21.0f, juce::KeyPress::upKey, false, -20.16f },
                        // 42 / 500 = 0.084 dB, snapped to the 0.01 dB grid
                        KeyStep { ParamIds::target, -21.0f, juce::KeyPress::upKey, true, -20.92f },
+                       // Skewed times step by the value range too: 499 / 50 = 9.98 ms for attack
+                       // (the knob's own travel would give under 5 ms here), 2990 / 50 = 59.8 ms
+                       // for release.
+                       KeyStep { ParamIds::attack, 30.0f, juce::KeyPress::upKey, false, 39.98f },
+                       KeyStep { ParamIds::attack, 30.0f, juce::KeyPress::downKey, false, 20.02f },
+                       KeyStep { ParamIds::attack, 30.0f, juce::KeyPress::upKey, true, 30.998f },
+                       KeyStep { ParamIds::release, 250.0f, juce::KeyPress::upKey, false, 309.8f },
+                       // An interval larger than the step is the step.
+                       KeyStep { ParamIds::dynamics, 30.0f, juce::KeyPress::upKey, false, 35.0f, 5.0 },
+                       KeyStep { ParamIds::dynamics, 30.0f, juce::KeyPress::downKey, true, 25.0f, 5.0 },
+                       // At an end the value stays there and the key is still taken.
                        KeyStep { ParamIds::dynamics, 100.0f, juce::KeyPress::upKey, false, 100.0f },
+                       KeyStep { ParamIds::holdTime, 0.0f, juce::KeyPress::downKey, false, 0.0f },
                        KeyStep { ParamIds::rangeMin, -12.0f, juce::KeyPress::downKey, true, -12.0f }));
-
-TEST_F (RotaryControlTest, KeyStepOnASkewedTimeFollowsTheKnobNotTheValue)
-{
-    setPlainValue (ParamIds::attack, 30.0f);
-    makeControl (ParamIds::attack);
-    const auto range = parameter (ParamIds::attack).getNormalisableRange();
-
-    ASSERT_TRUE (pressKey (juce::KeyPress::upKey));
-
-    // 1..500 ms with 40 ms at the middle: a fiftieth of the knob from 30 ms is under 5 ms, where a
-    // fiftieth of the value range would be 10 ms.
-    const auto expected = range.convertFrom0to1 (range.convertTo0to1 (30.0f) + 0.02f);
-    EXPECT_NEAR (plainValue (ParamIds::attack), expected, 0.01);
-    EXPECT_LT (plainValue (ParamIds::attack) - 30.0f, 5.0f);
-
-    ASSERT_TRUE (pressKey (juce::KeyPress::downKey));
-    EXPECT_NEAR (plainValue (ParamIds::attack), 30.0f, 0.01);
-}
 
 TEST_F (RotaryControlTest, ResetKeysReturnToTheDefault)
 {
