@@ -10,6 +10,8 @@ packages=(
     libflac-dev libogg-dev libvorbis-dev libopus-dev libopusfile-dev
     # The tests encode a small MP3 file of their own to damage.
     libmp3lame-dev
+    # The plug-in is tested in Ardour, headless (tests/host/ardour).
+    ardour
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-open-sans
     # The Windows cross-build (scripts/build-windows.sh) and its smoke test under Wine.
