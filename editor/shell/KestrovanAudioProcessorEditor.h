@@ -204,7 +204,7 @@ private:
     std::unique_ptr<SourceBar> sourceBar;
     std::unique_ptr<LevelMeter> inputMeter;
     std::unique_ptr<LevelMeter> outputMeter;
-    bool recordKeyHeld = false; // R, and Space below, toggle once per press however long held
+    bool recordKeyHeld = false; // latches of R and Space: one toggle per press, however long held
     bool playKeyHeld = false;
     WindowKeys windowKeys { *this };
     juce::Component::SafePointer<juce::Component> keyTarget;

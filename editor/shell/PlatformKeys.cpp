@@ -94,9 +94,13 @@ bool isKeyHeld (juce::juce_wchar character)
     }
 
     // The framework would look up a key that the layout lacks as keycode 0, a bit of its record
-    // that the server never sets but that can hold anything. It also knows the keys that other
-    // programs send straight to its windows, which the server's keyboard never has down.
-    return keycode != 0 && ((keys[keycode >> 3] & (1 << (keycode & 7))) != 0 || juce::KeyPress::isKeyCurrentlyDown ((int) keySymbol));
+    // that the server never sets but that can hold anything.
+    if (keycode == 0)
+        return false;
+
+    // The framework also knows the keys that other programs send straight to its windows, which
+    // the server's keyboard never has down.
+    return (keys[keycode >> 3] & (1 << (keycode & 7))) != 0 || juce::KeyPress::isKeyCurrentlyDown ((int) keySymbol);
 }
 #endif
 } // namespace kestrovan::platform

@@ -1,6 +1,7 @@
-// The standalone application's keys through real X key events to its window: Space plays and
-// pauses, R (in any case, and the Cyrillic К on the same key) starts and stops a recording once
-// per press; in the plug-in the keys go on to the host's window.
+// The standalone application's keys through real X key events to its window, and held on the X
+// server's own keyboard: Space plays and pauses, R (in any case, and the Cyrillic К on the same
+// key) starts and stops a recording, once per press; in the plug-in the keys go on to the host's
+// window.
 #include "EditorWindowRig.h"
 
 #include "support/editor/DeviceDriver.h"
