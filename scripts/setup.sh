@@ -14,6 +14,8 @@ packages=(
     ardour
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-open-sans
+    # The editor tests press keys and click through the X server's test extension.
+    libxtst-dev
     # The Windows cross-build (scripts/build-windows.sh) and its smoke test under Wine.
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest
     dpkg-dev make wine wine64 x11-utils

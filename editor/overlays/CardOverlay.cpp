@@ -44,6 +44,17 @@ void CardOverlay::present()
     toFront (true);
     resized();
     grabKeyboardFocus();
+
+    // The window may get the focus back from another window of this process before it has heard
+    // that it lost it, as when a popup menu's item is clicked: the click gives the menu's window
+    // the focus, and the card opens from the menu's result. Hearing of it later, the framework
+    // would hand the focus to the component that had it before the menu, not to the card. The
+    // window's record of its focused component is made the card's now.
+    if (auto* peer = getPeer(); peer != nullptr && hasKeyboardFocus (false))
+    {
+        peer->handleFocusLoss();
+        peer->handleFocusGain();
+    }
 }
 
 void CardOverlay::paintCard (juce::Graphics& g) const

@@ -165,7 +165,7 @@ private:
     void selectLanguage (int languageIndex);
     void openFolder (const juce::File& folder, const juce::String& title);
     static bool isRecordKey (const juce::KeyPress&);
-    void releaseRecordKeyWithoutFocus();
+    void releaseHeldKeysWithoutFocus();
     juce::File findFileToOpen (const juce::StringArray& paths) const;
 
     // Scale and background.
@@ -204,7 +204,8 @@ private:
     std::unique_ptr<SourceBar> sourceBar;
     std::unique_ptr<LevelMeter> inputMeter;
     std::unique_ptr<LevelMeter> outputMeter;
-    bool recordKeyHeld = false;
+    bool recordKeyHeld = false; // latches of R and Space: one toggle per press, however long held
+    bool playKeyHeld = false;
     WindowKeys windowKeys { *this };
     juce::Component::SafePointer<juce::Component> keyTarget;
     std::unique_ptr<HelpOverlay> helpOverlay;

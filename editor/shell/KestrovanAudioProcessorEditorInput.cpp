@@ -157,16 +157,22 @@ bool KestrovanAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
     if (! isStandalone())
         return false;
 
+    // A held key repeats: one press, however long, plays or pauses once, and starts or stops
+    // one recording.
     if (key.getKeyCode() == juce::KeyPress::spaceKey)
     {
-        sourceBar->togglePlayback();
+        if (! playKeyHeld)
+        {
+            playKeyHeld = true;
+            sourceBar->togglePlayback();
+        }
+
         return true;
     }
 
     if (key.getModifiers().isCtrlDown() || key.getModifiers().isAltDown() || ! isRecordKey (key))
         return false;
 
-    // A held key repeats: one press, however long, starts or stops one recording.
     if (! recordKeyHeld)
     {
         recordKeyHeld = true;
@@ -178,20 +184,25 @@ bool KestrovanAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 
 bool KestrovanAudioProcessorEditor::keyStateChanged (bool)
 {
+    // The framework may report a repeating key as released (see platform::isKeyHeld): only the
+    // keyboard's own state lets the next press through.
     if (recordKeyHeld && ! platform::isKeyHeld ('R'))
         recordKeyHeld = false;
+
+    if (playKeyHeld && ! platform::isKeyHeld (' '))
+        playKeyHeld = false;
 
     return false; // other listeners still see the change
 }
 
-void KestrovanAudioProcessorEditor::releaseRecordKeyWithoutFocus()
+void KestrovanAudioProcessorEditor::releaseHeldKeysWithoutFocus()
 {
-    // R released while another window has the focus never reaches this one; left held, the
+    // A key released while another window has the focus never reaches this one; left held, its
     // latch would swallow the next press.
     auto* peer = getPeer();
 
-    if (recordKeyHeld && (peer == nullptr || ! peer->isFocused()))
-        recordKeyHeld = false;
+    if ((recordKeyHeld || playKeyHeld) && (peer == nullptr || ! peer->isFocused()))
+        recordKeyHeld = playKeyHeld = false;
 }
 
 bool KestrovanAudioProcessorEditor::WindowKeys::keyPressed (const juce::KeyPress& key, juce::Component*)

@@ -64,7 +64,7 @@ void KestrovanAudioProcessorEditor::timerCallback()
 
     updateStatus();
     updateBadges();
-    releaseRecordKeyWithoutFocus();
+    releaseHeldKeysWithoutFocus();
 
     for (auto* widget : animated)
         widget->tick();

@@ -1,10 +1,13 @@
 // The About card and the user guide over the editor's canvas: their geometry, the ways they
 // close (real mouse and X key events in a window) and the guide of each language.
+#include "editor/bars/HeaderBar.h"
 #include "editor/overlays/AboutOverlay.h"
 #include "editor/overlays/HelpOverlay.h"
 #include "editor/text/Translations.h"
 
 #include "../shell/EditorWindowRig.h"
+#include "support/editor/ControlTestSupport.h"
+#include "support/editor/DeviceDriver.h"
 #include "support/editor/EditorTestSupport.h"
 
 #include <X11/keysym.h>
@@ -116,6 +119,49 @@ TEST_F (OverlaysInEditor, TheGuideOfTheCurrentLanguageOpensAtItsTop)
         setCurrentLanguage (code);
         EXPECT_EQ (HelpOverlay::splitGuide (getUserGuideText()).title, test::utf8 (title)) << code;
     }
+}
+
+// Chosen in the settings menu with the real pointer, the About card takes the keyboard focus as
+// it does when chosen with the keys: a real Escape closes it. The click goes through the X server
+// to the menu's own window, which the server then gives the focus.
+TEST_F (OverlaysInEditor, TheAboutCardChosenWithAClickInTheSettingsMenuClosesWithEscape)
+{
+    test::DeviceDriver devices;
+    ASSERT_TRUE (devices.isOpen()) << "needs an X display with the test extension";
+
+    juce::Component* settingsButton = nullptr;
+
+    for (auto* child : test::findChild<HeaderBar> (editor->getCanvas())->getChildren())
+        if (child->getName() == "Settings")
+            settingsButton = child;
+
+    ASSERT_NE (settingsButton, nullptr);
+    clickCanvas (editor->getCanvas().getLocalPoint (settingsButton, settingsButton->getLocalBounds().getCentre().toFloat()));
+    auto* menu = test::findTopMenuWindow();
+    ASSERT_NE (menu, nullptr);
+
+    juce::Component* item = nullptr;
+
+    for (const auto& entry : test::readMenu (*menu))
+        if (entry.text == tr ("About KESTROVAN"))
+            item = entry.component;
+
+    ASSERT_NE (item, nullptr);
+
+    // The menu takes a release as a choice only once the pointer has been over it and it has been
+    // open for a quarter of a second.
+    const auto itemCentre = item->getScreenBounds().getCentre();
+    ASSERT_TRUE (juce::Desktop::getInstance().getDisplays().getTotalBounds (true).contains (itemCentre));
+    devices.moveTo (itemCentre);
+    test::pumpMessages (400);
+    devices.click (itemCentre);
+    ASSERT_TRUE (test::runMessagesUntil ([this] { return about().isVisible() && test::findTopMenuWindow() == nullptr; }, 10000));
+
+    // The server reports the focus changes that the click and the menu's closing made before the
+    // key.
+    devices.pressKey (XK_Escape);
+    devices.releaseKey (XK_Escape);
+    EXPECT_TRUE (test::runMessagesUntil ([this] { return ! about().isVisible(); }, 5000));
 }
 
 class OverlayClosing : public OverlaysInEditor, public ::testing::WithParamInterface<bool>

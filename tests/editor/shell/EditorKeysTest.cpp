@@ -1,8 +1,10 @@
-// The standalone application's keys through real X key events to its window: Space plays and
-// pauses, R (in any case, and the Cyrillic К on the same key) starts and stops a recording once
-// per press; in the plug-in the keys go on to the host's window.
+// The standalone application's keys through real X key events to its window, and held on the X
+// server's own keyboard: Space plays and pauses, R (in any case, and the Cyrillic К on the same
+// key) starts and stops a recording, once per press; in the plug-in the keys go on to the host's
+// window.
 #include "EditorWindowRig.h"
 
+#include "support/editor/DeviceDriver.h"
 #include "support/editor/SourceBarRig.h"
 
 #include <X11/keysym.h>
@@ -115,6 +117,80 @@ TEST_F (StandaloneKeys, RHeldWhileTheWindowLosesTheFocusDoesNotSwallowTheNextPre
     keys->press (XK_r);
     EXPECT_FALSE (isRecording());
     keys->release (XK_r);
+}
+
+// Held on a real keyboard, a key repeats: every repeat interval the X server sends a release and
+// a press with the same time stamp. When the press has not yet reached the process as the
+// framework handles the release (on a busy machine), the framework reports the key released; a
+// release that another program sends to the window meanwhile is the same case made certain.
+// One press, however long held, still toggles once.
+TEST_F (StandaloneKeys, AHeldKeyTogglesOncePerPressHoweverOftenItRepeats)
+{
+    test::DeviceDriver keyboard;
+    ASSERT_TRUE (keyboard.isOpen()) << "needs an X display with the test extension";
+    prepare();
+    ASSERT_TRUE (processor->filePlayer->loadFile (makeToneFile ("take.wav")));
+
+    const auto recordings = [] { return getRecordingsFolder().getNumberOfChildFiles (juce::File::findFiles); };
+    const int recordingsBefore = recordings();
+
+    struct Case
+    {
+        const char* what;
+        unsigned long symbol;
+        std::function<bool()> state;
+        bool strayRelease; // the window is told of a release halfway through the hold
+    };
+
+    const auto recording = [this] { return isRecording(); };
+    const auto playing = [this] { return isPlaying(); };
+
+    // In order: each hold toggles back what the one before it toggled.
+    const std::vector<Case> cases {
+        { "R", XK_r, recording, false },
+        { "R, a release reported halfway", XK_r, recording, true },
+        { "Space", XK_space, playing, false },
+        { "Space, a release reported halfway", XK_space, playing, true },
+    };
+
+    const int halfHoldMs = 800; // the server repeats after 660 ms, then every 40 ms
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (keyboard.repeats (c.symbol));
+        keys->focus();
+
+        const bool before = c.state();
+        bool seen = before;
+        int toggles = 0;
+        const auto noteToggles = [&] {
+            if (c.state() != seen)
+            {
+                seen = ! seen;
+                ++toggles;
+            }
+
+            return false;
+        };
+
+        keyboard.pressKey (c.symbol);
+        test::runMessagesUntil (noteToggles, halfHoldMs);
+
+        if (c.strayRelease)
+            keys->release (c.symbol);
+
+        test::runMessagesUntil (noteToggles, halfHoldMs);
+        keyboard.releaseKey (c.symbol);
+        keyboard.waitForKeys();
+        noteToggles();
+
+        EXPECT_EQ (toggles, 1) << test::alertText();
+        EXPECT_NE (c.state(), before);
+    }
+
+    // One recording started and stopped.
+    EXPECT_EQ (recordings() - recordingsBefore, 1);
 }
 
 class PluginKeys : public test::EditorWindowRig

@@ -1,7 +1,10 @@
-// The Linux stand-in of the key-state query, fed with real X key events sent to a JUCE window.
-// (BareXServer.cpp prepares the editor tests for a bare X server without a window manager.)
+// The Linux stand-in of the key-state query, fed with real X key events sent to a JUCE window
+// and with keys held on the X server's keyboard. (BareXServer.cpp prepares the editor tests for
+// a bare X server without a window manager.)
 #include "editor/shell/PlatformKeys.h"
 
+#include "support/MessageLoop.h"
+#include "support/editor/DeviceDriver.h"
 #include "support/editor/KeyDriver.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -33,4 +36,37 @@ TEST (PlatformKeys, FollowsTheRKeyPressedAndReleasedInAWindow)
     keys.release (XK_r);
     EXPECT_FALSE (isKeyHeld ('R'));
     EXPECT_FALSE (isKeyHeld ('r'));
+}
+
+// The keyboard itself, through the X server: a key held on it is held through all its repeats,
+// whether or not a window of this process hears of it (here none does).
+TEST (PlatformKeysOnTheKeyboard, AKeyHeldDownStaysHeldThroughItsRepeats)
+{
+    kestrovan::test::DeviceDriver keyboard;
+    ASSERT_TRUE (keyboard.isOpen()) << "needs an X display with the test extension";
+
+    using kestrovan::platform::isKeyHeld;
+
+    for (const auto [character, symbol] : { std::pair { juce::juce_wchar ('R'), XK_r }, { juce::juce_wchar (' '), XK_space } })
+    {
+        SCOPED_TRACE (juce::String::charToString (character));
+        ASSERT_TRUE (keyboard.repeats (symbol));
+        EXPECT_FALSE (isKeyHeld (character));
+
+        keyboard.pressKey (symbol);
+        int notHeld = 0;
+
+        // Past the repeat delay (660 ms) and through many repeats (every 40 ms).
+        for (const auto end = juce::Time::getMillisecondCounter() + 1200; juce::Time::getMillisecondCounter() < end;)
+        {
+            notHeld += isKeyHeld (character) ? 0 : 1;
+            kestrovan::test::pumpMessages (5);
+        }
+
+        EXPECT_EQ (notHeld, 0);
+        EXPECT_FALSE (isKeyHeld (character == 'R' ? ' ' : 'R'));
+
+        keyboard.releaseKey (symbol);
+        EXPECT_FALSE (isKeyHeld (character));
+    }
 }
