@@ -1,5 +1,7 @@
 #include "engine/files/ExactSeekMp3AudioFormat.h"
 
+#include "engine/files/ForwardingReader.h"
+
 #if JUCE_USE_MP3AUDIOFORMAT
 
 #include <vector>
@@ -8,23 +10,17 @@ namespace kestrovan
 {
 namespace
 {
-class ExactSeekMp3Reader : public juce::AudioFormatReader
+class ExactSeekMp3Reader : public ForwardingReader
 {
 public:
     // Takes over `stream`, which the framework's reader `first` reads through a view from
     // `streamStart` on.
     ExactSeekMp3Reader (juce::InputStream* stream, juce::int64 streamStart, std::unique_ptr<juce::AudioFormatReader> first)
-        : juce::AudioFormatReader (stream, first->getFormatName()),
+        : ForwardingReader (stream, *first),
           start (streamStart),
           decoder (std::move (first)),
           dropped ((size_t) (2 * dropBlock))
     {
-        sampleRate = decoder->sampleRate;
-        bitsPerSample = decoder->bitsPerSample;
-        lengthInSamples = decoder->lengthInSamples;
-        numChannels = decoder->numChannels;
-        usesFloatingPointData = decoder->usesFloatingPointData;
-        metadataValues = decoder->metadataValues;
     }
 
     bool readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,

@@ -5,16 +5,10 @@
 namespace kestrovan
 {
 WatchedReader::WatchedReader (std::unique_ptr<juce::AudioFormatReader> sourceReader, std::function<void()> onFailureCallback)
-    : juce::AudioFormatReader (nullptr, sourceReader->getFormatName()),
+    : ForwardingReader (nullptr, *sourceReader),
       source (std::move (sourceReader)),
       onFailure (std::move (onFailureCallback))
 {
-    sampleRate = source->sampleRate;
-    bitsPerSample = source->bitsPerSample;
-    lengthInSamples = source->lengthInSamples;
-    numChannels = source->numChannels;
-    usesFloatingPointData = source->usesFloatingPointData;
-    metadataValues = source->metadataValues;
 }
 
 bool WatchedReader::readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "engine/files/ForwardingReader.h"
 
 #include <atomic>
 #include <functional>
@@ -12,7 +12,7 @@ namespace kestrovan
 // reader source ignores what a read returns, so without this a file that turns bad in the middle
 // would play on as silence. Only a read inside the file's length can fail: past the end is
 // silence. From the first failure on, every read gives silence and false.
-class WatchedReader : public juce::AudioFormatReader
+class WatchedReader : public ForwardingReader
 {
 public:
     // `onFailure` is called once, on the reading thread, right after the first failed read.

@@ -22,12 +22,24 @@ using namespace Steinberg;
 
 namespace
 {
-// The host's objects live as long as the plug-in: their reference counts only have to answer.
-#define KESTROVAN_STATIC_REFCOUNT                         \
-    uint32 PLUGIN_API addRef() override { return 1; }     \
-    uint32 PLUGIN_API release() override { return 1; }
+// One interface of the host's: it answers for itself and for FUnknown, and as it lives as long as
+// the plug-in uses it, its reference count only has to answer.
+template <typename Interface>
+class HostObject : public Interface
+{
+public:
+    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
+    {
+        const bool known = FUnknownPrivate::iidEqual (iid, FUnknown::iid) || FUnknownPrivate::iidEqual (iid, Interface::iid);
+        *obj = known ? static_cast<Interface*> (this) : nullptr;
+        return known ? kResultOk : kNoInterface;
+    }
 
-class ParamValueQueue final : public Vst::IParamValueQueue
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+};
+
+class ParamValueQueue final : public HostObject<Vst::IParamValueQueue>
 {
 public:
     explicit ParamValueQueue (Vst::ParamID parameterId) : id (parameterId) {}
@@ -52,22 +64,12 @@ public:
         return kResultTrue;
     }
 
-    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
-    {
-        QUERY_INTERFACE (iid, obj, FUnknown::iid, Vst::IParamValueQueue)
-        QUERY_INTERFACE (iid, obj, Vst::IParamValueQueue::iid, Vst::IParamValueQueue)
-        *obj = nullptr;
-        return kNoInterface;
-    }
-
-    KESTROVAN_STATIC_REFCOUNT
-
 private:
     Vst::ParamID id;
     std::vector<std::pair<int32, Vst::ParamValue>> points;
 };
 
-class ParameterChanges final : public Vst::IParameterChanges
+class ParameterChanges final : public HostObject<Vst::IParameterChanges>
 {
 public:
     int32 PLUGIN_API getParameterCount() override { return (int32) queues.size(); }
@@ -92,16 +94,6 @@ public:
         queues.push_back (std::make_unique<ParamValueQueue> (id));
         return queues.back().get();
     }
-
-    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
-    {
-        QUERY_INTERFACE (iid, obj, FUnknown::iid, Vst::IParameterChanges)
-        QUERY_INTERFACE (iid, obj, Vst::IParameterChanges::iid, Vst::IParameterChanges)
-        *obj = nullptr;
-        return kNoInterface;
-    }
-
-    KESTROVAN_STATIC_REFCOUNT
 
 private:
     std::vector<std::unique_ptr<ParamValueQueue>> queues;
@@ -229,7 +221,7 @@ private:
 
 // The host's side: its application context and its component handler, which notes every call
 // and whether it came from one of the host's threads.
-struct Vst3TestHost::Host final : public Vst::IComponentHandler
+struct Vst3TestHost::Host final : public HostObject<Vst::IComponentHandler>
 {
     Vst::HostApplication application;
     std::thread::id uiThread = std::this_thread::get_id();
@@ -267,16 +259,6 @@ struct Vst3TestHost::Host final : public Vst::IComponentHandler
         note (HostCall::restartComponent, 0, flags);
         return kResultOk;
     }
-
-    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
-    {
-        QUERY_INTERFACE (iid, obj, FUnknown::iid, Vst::IComponentHandler)
-        QUERY_INTERFACE (iid, obj, Vst::IComponentHandler::iid, Vst::IComponentHandler)
-        *obj = nullptr;
-        return kNoInterface;
-    }
-
-    KESTROVAN_STATIC_REFCOUNT
 };
 
 Vst3TestHost::Vst3TestHost()

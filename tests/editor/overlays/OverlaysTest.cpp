@@ -1,6 +1,5 @@
 // The About card and the user guide over the editor's canvas: their geometry, the ways they
 // close (real mouse and X key events in a window) and the guide of each language.
-#include "editor/bars/HeaderBar.h"
 #include "editor/overlays/AboutOverlay.h"
 #include "editor/overlays/HelpOverlay.h"
 #include "editor/text/Translations.h"
@@ -129,15 +128,7 @@ TEST_F (OverlaysInEditor, TheAboutCardChosenWithAClickInTheSettingsMenuClosesWit
     test::DeviceDriver devices;
     ASSERT_TRUE (devices.isOpen()) << "needs an X display with the test extension";
 
-    juce::Component* settingsButton = nullptr;
-
-    for (auto* child : test::findChild<HeaderBar> (editor->getCanvas())->getChildren())
-        if (child->getName() == "Settings")
-            settingsButton = child;
-
-    ASSERT_NE (settingsButton, nullptr);
-    clickCanvas (editor->getCanvas().getLocalPoint (settingsButton, settingsButton->getLocalBounds().getCentre().toFloat()));
-    auto* menu = test::findTopMenuWindow();
+    auto* menu = clickSettingsButton();
     ASSERT_NE (menu, nullptr);
 
     juce::Component* item = nullptr;

@@ -1,5 +1,6 @@
 #include "EditorWindowRig.h"
 
+#include "editor/bars/HeaderBar.h"
 #include "editor/bars/SourceBar.h"
 
 #include "support/MessageLoop.h"
@@ -125,6 +126,21 @@ juce::Point<float> EditorWindowRig::toWindow (juce::Point<float> canvasPoint) co
 void EditorWindowRig::clickCanvas (juce::Point<float> canvasPoint)
 {
     mouse->click (toWindow (canvasPoint));
+}
+
+juce::Component* EditorWindowRig::clickSettingsButton()
+{
+    for (auto* child : findChild<HeaderBar> (editor->getCanvas())->getChildren())
+    {
+        if (child->getName() == "Settings")
+        {
+            clickCanvas (editor->getCanvas().getLocalPoint (child, child->getLocalBounds().getCentre().toFloat()));
+            return findTopMenuWindow();
+        }
+    }
+
+    ADD_FAILURE() << "no settings button";
+    return nullptr;
 }
 
 juce::String EditorWindowRig::focusedControl() const

@@ -31,6 +31,9 @@ protected:
     juce::Point<float> toWindow (juce::Point<float> canvasPoint) const;
     void clickCanvas (juce::Point<float> canvasPoint);
 
+    // Clicks the header's settings button; the menu's window, or null when no menu opened.
+    juce::Component* clickSettingsButton();
+
     // The ID of the parameter whose control has the keyboard focus; empty when none has.
     juce::String focusedControl() const;
 

@@ -1,6 +1,5 @@
 // The standalone application's editor with its settings menu open (and the size submenu beside
 // it) in each language, saved as PNG under the build folder's artefacts for a person to look at.
-#include "editor/bars/HeaderBar.h"
 #include "editor/text/Translations.h"
 
 #include "EditorWindowRig.h"
@@ -46,16 +45,7 @@ TEST_P (SettingsMenuScreenshot, IsSavedForReview)
     // On the screen, where the menu opens beside its button (it is kept inside the display).
     window->setTopLeftPosition (0, 0);
     window->getPeer()->grabFocus();
-    auto* header = test::findChild<HeaderBar> (editor->getCanvas());
-    juce::Component* settingsButton = nullptr;
-
-    for (auto* child : header->getChildren())
-        if (child->getName() == "Settings")
-            settingsButton = child;
-
-    ASSERT_NE (settingsButton, nullptr);
-    clickCanvas (editor->getCanvas().getLocalPoint (settingsButton, settingsButton->getLocalBounds().getCentre().toFloat()));
-    auto* menu = test::findTopMenuWindow();
+    auto* menu = clickSettingsButton();
     ASSERT_NE (menu, nullptr);
     ASSERT_TRUE (test::pressMenuEntry (tr ("Interface Size")));
     auto* sizes = test::findTopMenuWindow();

@@ -1,6 +1,5 @@
 // The settings menu: what it holds for the editor as it is (items, ids, ticks), and what each
 // choice does when made in the real menu opened from the header bar's settings button.
-#include "editor/bars/HeaderBar.h"
 #include "editor/look/Skins.h"
 #include "editor/look/UiSettings.h"
 #include "editor/modules/ModuleRack.h"
@@ -156,26 +155,12 @@ protected:
 
     ~SettingsMenuChoices() override { UiSettings::getShared()->setRecordFormat (0); }
 
-    juce::Component& settingsButton()
-    {
-        auto* header = test::findChild<HeaderBar> (editor->getCanvas());
-
-        for (auto* child : header->getChildren())
-            if (child->getName() == "Settings")
-                return *child;
-
-        ADD_FAILURE() << "no settings button";
-        return *header;
-    }
-
     // Opens the menu with a click on the settings button and goes down the entries of `path`.
     void choose (const juce::StringArray& path, bool runResult = true)
     {
         // A popup menu closes at once while no window of the process has had the focus.
         window->getPeer()->grabFocus();
-        auto& button = settingsButton();
-        clickCanvas (editor->getCanvas().getLocalPoint (&button, button.getLocalBounds().getCentre().toFloat()));
-        ASSERT_NE (test::findTopMenuWindow(), nullptr);
+        ASSERT_NE (clickSettingsButton(), nullptr);
 
         for (const auto& entry : path)
             ASSERT_TRUE (test::pressMenuEntry (entry)) << entry;

@@ -45,18 +45,10 @@ local function create()
   end
   if set_by_program == 0 then return kit.fail("setup: " .. PROGRAM .. " sets none of the edited parameters") end
 
-  kit.step("edit " .. #EDITS .. " parameters")
-  for _, e in ipairs(EDITS) do kit.set(proc, e[1], e[2]) end
-  sleep(0.5)
-  local before, programs = {}, {}
-  for _, e in ipairs(EDITS) do
-    local now = kit.get(proc, e[1])
-    if math.abs(now - e[2]) > 0.01 then
-      return kit.fail(string.format("%s did not take the edit before saving: set %.3f, reads %.4g", e[1], e[2], now))
-    end
-    table.insert(before, { e[1], now })
-    table.insert(programs, { e[1], program[e[1]] })
-  end
+  local before, why = kit.set_and_read_back(proc, EDITS)
+  if not before then return kit.fail(why) end
+  local programs = {}
+  for _, e in ipairs(EDITS) do table.insert(programs, { e[1], program[e[1]] }) end
   kit.write_values("before-save.txt", before)
   kit.write_values("program.txt", programs)
   kit.save()

@@ -26,17 +26,8 @@ local function create()
   local vox = kit.new_track("Vox", 2, true)
   kit.feed_generator(vox)
   local proc = kit.insert_plugin(vox)
-  kit.step("set " .. #VALUES .. " parameters")
-  for _, e in ipairs(VALUES) do kit.set(proc, e[1], e[2]) end
-  sleep(0.5)
-  local before = {}
-  for _, e in ipairs(VALUES) do
-    local now = kit.get(proc, e[1])
-    if math.abs(now - e[2]) > 0.01 then
-      return kit.fail(string.format("%s did not take the value before saving: set %.3f, reads %.4g", e[1], e[2], now))
-    end
-    table.insert(before, { e[1], now })
-  end
+  local before, why = kit.set_and_read_back(proc, VALUES)
+  if not before then return kit.fail(why) end
   kit.write_values("before-save.txt", before)
   kit.save()
   kit.pass(#VALUES .. " values set, read back, saved")
