@@ -149,7 +149,7 @@ TEST_F (SourceBarExport, ASecondClickCancelsAndLeavesNoPartFile)
 {
     // Long enough to be still running when the second click comes.
     const auto longSource = temp.folder.getChildFile ("long.wav");
-    test::writeWav (longSource, 48000.0, test::constantChannels (1, 48000 * 180, 0.1f), 16);
+    ASSERT_TRUE (test::writeLongSilentWav (longSource, 48000.0, 3600));
     ASSERT_TRUE (bar->openFile (longSource));
 
     click (test::barButton::exportFile);
@@ -204,7 +204,7 @@ TEST_F (SourceBarInEditor, AnExportGoesOnThroughARebuildAndTheNewBarCancelsItAnd
 
     // Long enough to be still running when the new bar's click comes.
     const auto file = temp.folder.getChildFile ("take.wav");
-    test::writeWav (file, 48000.0, test::constantChannels (1, 48000 * 180, 0.1f), 16);
+    ASSERT_TRUE (test::writeLongSilentWav (file, 48000.0, 3600));
 
     test::TestEditor editor (*processor);
     test::MouseDriver mouse (editor);

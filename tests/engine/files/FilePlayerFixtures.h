@@ -9,6 +9,7 @@
 #include <ogg/ogg.h>
 #include <opus.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,34 @@ inline void writeWav (const juce::File& file, double sampleRate, const Channels&
 {
     juce::WavAudioFormat wav;
     writeAudioFile (file, wav, sampleRate, channels, bitsPerSample);
+}
+
+// A 16-bit mono WAV file of `seconds` of silence that takes almost no disk: the header is written
+// and the file is then extended, which leaves the samples as a hole that reads back as zeros. An
+// export of it runs long enough to be caught running on the fastest machine.
+inline bool writeLongSilentWav (const juce::File& file, double sampleRate, int seconds)
+{
+    const auto dataBytes = (juce::uint32) ((juce::int64) sampleRate * seconds * 2);
+    juce::MemoryOutputStream header;
+    header.write ("RIFF", 4);
+    header.writeInt ((int) (36 + dataBytes));
+    header.write ("WAVEfmt ", 8);
+    header.writeInt (16);
+    header.writeShort (1); // PCM
+    header.writeShort (1); // mono
+    header.writeInt ((int) sampleRate);
+    header.writeInt ((int) sampleRate * 2);
+    header.writeShort (2);
+    header.writeShort (16);
+    header.write ("data", 4);
+    header.writeInt ((int) dataBytes);
+
+    if (! file.replaceWithData (header.getData(), header.getDataSize()))
+        return false;
+
+    std::error_code error;
+    std::filesystem::resize_file (file.getFullPathName().toStdString(), header.getDataSize() + dataBytes, error);
+    return ! error;
 }
 
 inline std::unique_ptr<juce::AudioFormatReader> openAudioFile (const juce::File& file)

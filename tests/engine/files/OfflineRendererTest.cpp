@@ -181,7 +181,8 @@ TEST (OfflineRenderer, CancellingRemovesThePartFileAndKeepsTheOldDestination)
 TEST (OfflineRenderer, AnExportRunsAloneAndStopsWithItsRenderer)
 {
     ExportRig rig;
-    const auto source = rig.makeSource ("long.wav", 48000.0, 30 * 48000, 2);
+    const auto source = rig.temp.folder.getChildFile ("long.wav");
+    ASSERT_TRUE (test::writeLongSilentWav (source, 48000.0, 3600));
     const auto destination = rig.temp.folder.getChildFile ("out.wav");
     auto firstSlot = std::make_shared<std::optional<Result>>();
     auto refusedSlot = std::make_shared<std::optional<Result>>();
