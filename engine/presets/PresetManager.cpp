@@ -23,6 +23,16 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& params, juce::
         }
     }
 
+    // The tree tells its listeners of a parameter's first notification even when the value did
+    // not change; a host that is told every value again after a restore would otherwise mark the
+    // restored preset modified. That first call is taken here, where it changes nothing.
+    applying = true;
+
+    for (auto* parameter : orderedParameters)
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+
+    applying = false;
+
     presets = createFactoryPresets();
     builtInCount = (int) presets.size();
     scanUserPresets();
@@ -159,6 +169,15 @@ void PresetManager::flushToUndoManager()
 {
     if (undoManager != nullptr)
         parameters.copyState();
+}
+
+void PresetManager::forgetUndoHistory()
+{
+    // The tree records parameter changes on its own timer, under its own lock, and empties the
+    // history under that lock when its state is replaced: replaced by a copy of itself, which
+    // first takes in what waits to be recorded, no parameter moves.
+    if (undoManager != nullptr)
+        parameters.replaceState (parameters.copyState());
 }
 
 void PresetManager::beginUndoTransaction (const juce::String& name)

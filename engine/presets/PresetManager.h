@@ -85,8 +85,13 @@ public:
     static bool isExcludedFromPresets (const juce::String& parameterId);
 
     // The state XML of everything the host saves, and its restore (false for a foreign root).
+    // A restore opens no undo step: what it set is not the user's edit.
     std::unique_ptr<juce::XmlElement> createState() const;
     bool restoreState (const juce::XmlElement& state);
+
+    // Empties the undo history, with the parameter changes still waiting to be recorded in it: a
+    // restored state leaves nothing to undo, neither the restore nor what came before it.
+    void forgetUndoHistory();
 
 private:
     void parameterChanged (const juce::String& parameterId, float newValue) override;

@@ -110,14 +110,10 @@ bool PresetManager::restoreState (const juce::XmlElement& state)
         snapshot.insert (snapshot.end(), entries.begin(), entries.end());
     }
 
-    // A project load is an undo step of its own, never merged into the user's last edit.
-    beginUndoTransaction ({});
     applyValues (values, true);
 
     if (auto* bypass = parameters.getParameter (ParamIds::bypass))
         bypass->setValueNotifyingHost (bypassOn ? 1.0f : 0.0f);
-
-    flushToUndoManager();
 
     const auto name = state.getStringAttribute ("preset", "Init").substring (0, maxNameLength);
     int index = state.getIntAttribute ("index", -1);

@@ -193,13 +193,21 @@ void KestrovanAudioProcessor::setStateInformation (const void* data, int sizeInB
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
+    bool restored = false;
+
     if (auto xml = UntrustedXml::parseStateBlock (data, sizeInBytes))
-        if (presetManager->restoreState (*xml))
-            valuesToAnnounce.store (true);
+        restored = presetManager->restoreState (*xml);
+
+    if (restored)
+        valuesToAnnounce.store (true);
 
     // The standalone application always starts, and comes back from every state load, unbypassed.
     if (filePlayer != nullptr)
         parameters.getParameter (ParamIds::bypass)->setValueNotifyingHost (0.0f);
+
+    // What a restore set is where the user starts from, not an edit to undo.
+    if (restored || filePlayer != nullptr)
+        presetManager->forgetUndoHistory();
 }
 
 bool KestrovanAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -4,6 +4,8 @@
 
 #include "PresetTestRig.h"
 
+#include "support/MessageLoop.h"
+
 namespace kestrovan
 {
 namespace
@@ -237,18 +239,52 @@ TEST_F (StateTest, ForeignOrCorruptStateLeavesEverythingAsItWas)
     EXPECT_EQ (get (ParamIds::bypass), 1.0f);
 }
 
-TEST_F (StateTest, RestoreIsItsOwnUndoStep)
+// A restored state is where the user starts from: the preset is shown modified exactly as saved,
+// and nothing is left to undo, neither the restore nor the edits made before it, also once the
+// host has been told every value again and the tree's timer has recorded what it records.
+TEST_F (StateTest, ARestoredStateIsCleanOrModifiedAsSavedAndLeavesNothingToUndo)
 {
-    processor->undoManager.beginNewTransaction ("Edit");
-    set (ParamIds::target, -30.0f); // not yet written to the undo history
+    for (const bool savedModified : { false, true })
+    {
+        SCOPED_TRACE (savedModified ? "saved modified" : "saved clean");
+        ASSERT_TRUE (presets().loadPreset (2));
+        set (ParamIds::target, -30.0f);
+        set (ParamIds::outputGain, 3.0f);
+        const auto name = presets().getCurrentName();
+        const float savedAttack = get (ParamIds::attack);
+        auto saved = presets().createState();
+        saved->setAttribute ("dirty", savedModified ? 1 : 0);
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*saved, block);
 
-    ASSERT_TRUE (presets().restoreState (*parse (R"(<KESTROVAN><PARAM id="target" value="-10.0"/><PARAM id="attack" value="200.0"/></KESTROVAN>)")));
-    EXPECT_EQ (get (ParamIds::target), -10.0f);
+        ASSERT_TRUE (presets().loadInitPreset());
+        processor->undoManager.beginNewTransaction ("Edit");
+        set (ParamIds::attack, 100.0f);
+        flush();
+        ASSERT_TRUE (processor->undoManager.canUndo());
 
-    ASSERT_TRUE (processor->undoManager.undo());
-    EXPECT_EQ (get (ParamIds::target), -30.0f);
-    expectValue (get (ParamIds::attack), 30.0f);
-    EXPECT_EQ (processor->undoManager.getUndoDescription(), "Edit");
+        processor->setStateInformation (block.getData(), (int) block.getSize());
+        processor->prepareToPlay (48000.0, 256);
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+
+        for (int i = 0; i < 4; ++i)
+        {
+            buffer.clear();
+            processor->processBlock (buffer, midi);
+        }
+
+        test::pumpMessages (700); // the tree records changes on a timer of up to 500 ms
+
+        EXPECT_EQ (presets().getCurrentName(), name);
+        EXPECT_EQ (presets().getCurrentIndex(), 2);
+        EXPECT_EQ (presets().isDirty(), savedModified);
+        EXPECT_FALSE (processor->undoManager.canUndo());
+        EXPECT_FALSE (processor->undoManager.canRedo());
+        EXPECT_EQ (get (ParamIds::target), -30.0f);
+        EXPECT_EQ (get (ParamIds::outputGain), 3.0f);
+        expectValue (get (ParamIds::attack), savedAttack);
+    }
 }
 
 TEST_F (StateTest, ProgramsAreThePresetList)
