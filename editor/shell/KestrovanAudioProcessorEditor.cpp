@@ -122,6 +122,10 @@ KestrovanAudioProcessorEditor::~KestrovanAudioProcessorEditor()
 
     stopTimer();
     setLookAndFeel (nullptr);
+
+    // The host may take its thread back from the framework once its editor is gone.
+    audioProcessor.editorClosing();
+
     // The members go in reverse order: the widgets, the canvas, then the renderer, whose
     // destructor waits up to 10 s for the export thread.
 }

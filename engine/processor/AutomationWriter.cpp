@@ -13,6 +13,12 @@ unsigned int vst3IdOf (const juce::RangedAudioParameter& parameter)
 {
     return (unsigned int) parameter.getParameterID().hashCode() & 0x7fffffffu;
 }
+
+// A thread the framework started itself is one the host does not know.
+bool onHostsThread()
+{
+    return juce::Thread::getCurrentThread() == nullptr;
+}
 } // namespace
 
 AutomationWriter::AutomationWriter (juce::RangedAudioParameter& parameterToWrite)
@@ -22,31 +28,48 @@ AutomationWriter::AutomationWriter (juce::RangedAudioParameter& parameterToWrite
 
 AutomationWriter::~AutomationWriter()
 {
-    // A host must never be left with an open gesture.
-    if (messageGestureOpen)
+    if (gestureSide.load() == Side::message)
         parameter.endChangeGesture();
-
-    auto* handler = hostHandler.exchange (nullptr);
-
-    if (handler != nullptr)
-    {
-        if (audioGestureOpen || messageGestureToClose.load())
-            handler->endEdit (hostParameterId);
-
-        handler->release();
-    }
 }
 
 void AutomationWriter::setHostHandler (Steinberg::FUnknown* host)
 {
-    // The framework passes the host's IComponentHandler itself, only seen as its base.
-    auto* handler = static_cast<Steinberg::Vst::IComponentHandler*> (host);
+    // The framework passes the host's IComponentHandler itself, only seen as its base. It keeps
+    // its own reference for as long as the host leaves the handler set.
+    hostHandler.store (static_cast<Steinberg::Vst::IComponentHandler*> (host));
+}
 
-    if (handler != nullptr)
-        handler->addRef();
+Steinberg::Vst::IComponentHandler* AutomationWriter::activeHandler() const noexcept
+{
+    return active.load() ? hostHandler.load() : nullptr;
+}
 
-    if (auto* previous = hostHandler.exchange (handler))
-        previous->release();
+bool AutomationWriter::claim (Side from, Side to) noexcept
+{
+    return gestureSide.compare_exchange_strong (from, to);
+}
+
+void AutomationWriter::activate()
+{
+    const juce::ScopedLock scope (messageSideLock);
+    active.store (true);
+}
+
+void AutomationWriter::deactivate()
+{
+    const juce::ScopedLock scope (messageSideLock);
+    auto* handler = activeHandler();
+    active.store (false);
+
+    // No block is being processed, and the message thread waits: the gesture is ended here, on
+    // the host's thread. The message thread's own gesture goes through the parameter where this
+    // is the message thread, as it began.
+    const auto side = gestureSide.exchange (Side::none);
+
+    if (side == Side::message && juce::MessageManager::existsAndIsCurrentThread())
+        parameter.endChangeGesture();
+    else if (side != Side::none && handler != nullptr)
+        handler->endEdit (hostParameterId);
 }
 
 float AutomationWriter::nextValue (float appliedGainDb) noexcept
@@ -60,63 +83,92 @@ float AutomationWriter::nextValue (float appliedGainDb) noexcept
     return range.convertTo0to1 (range.snapToLegalValue (appliedGainDb));
 }
 
-void AutomationWriter::onMessageThread (bool shouldWrite, float appliedGainDb)
+void AutomationWriter::onMessageThread (bool shouldWrite, float appliedGainDb, bool offline)
 {
-    // A thread the framework started itself is one the host does not know.
-    const bool hostsThread = juce::Thread::getCurrentThread() == nullptr;
+    const juce::ScopedLock scope (messageSideLock);
+    const bool hostsThread = onHostsThread();
     messageThreadIsHosts.store (hostsThread);
 
-    if (! hostsThread)
+    // A gesture handed over to the audio thread goes on if this is the host's thread again
+    // before the audio thread ended it.
+    if (hostsThread)
+        claim (Side::messageToClose, Side::message);
+
+    if (gestureSide.load() == Side::message)
     {
-        // Nothing reaches the host from here; the audio thread closes what was left open.
-        if (messageGestureOpen)
+        if (! hostsThread)
         {
-            messageGestureOpen = false;
-            messageGestureToClose.store (true);
+            // Nothing reaches the host from here: the audio thread ends the gesture.
+            gestureSide.store (Side::messageToClose);
+            return;
         }
 
+        if (! shouldWrite || offline || ! active.load())
+        {
+            parameter.endChangeGesture();
+            gestureSide.store (Side::none);
+            return;
+        }
+    }
+    else
+    {
+        const bool begin = hostsThread && shouldWrite && ! offline && active.load();
+
+        // The audio thread may hold a gesture or be ending one: it lets go at its next block.
+        if (! (begin && claim (Side::none, Side::message)))
+            return;
+
+        parameter.beginChangeGesture();
+    }
+
+    if (const float value = nextValue (appliedGainDb); value >= 0.0f)
+        parameter.setValueNotifyingHost (value);
+}
+
+void AutomationWriter::onEditorClosing()
+{
+#if JUCE_LINUX || JUCE_BSD
+    const juce::ScopedLock scope (messageSideLock);
+
+    if (onHostsThread() && (claim (Side::message, Side::none) || claim (Side::messageToClose, Side::none)))
+        parameter.endChangeGesture();
+#endif
+}
+
+void AutomationWriter::onAudioThread (bool shouldWrite, float appliedGainDb, double blockSeconds, bool offline) noexcept
+{
+    auto* handler = activeHandler();
+
+    // A gesture the message thread began and can no longer end is ended here, whatever the mode:
+    // a gesture left open would keep the host's lane in its touched state.
+    if (claim (Side::messageToClose, Side::closing))
+    {
+        if (handler != nullptr)
+            handler->endEdit (hostParameterId);
+
+        gestureSide.store (Side::none);
+    }
+
+    const bool writing = shouldWrite && ! offline && ! messageThreadIsHosts.load();
+
+    if (gestureSide.load() == Side::audio && ! writing)
+    {
+        if (handler != nullptr)
+            handler->endEdit (hostParameterId);
+
+        gestureSide.store (Side::none);
         return;
     }
 
-    if (shouldWrite != messageGestureOpen)
+    if (writing && claim (Side::none, Side::audio))
     {
-        messageGestureOpen = shouldWrite;
-
-        if (shouldWrite)
-            parameter.beginChangeGesture();
-        else
-            parameter.endChangeGesture();
-    }
-
-    if (messageGestureOpen)
-        if (const float value = nextValue (appliedGainDb); value >= 0.0f)
-            parameter.setValueNotifyingHost (value);
-}
-
-void AutomationWriter::onAudioThread (bool shouldWrite, float appliedGainDb, double blockSeconds) noexcept
-{
-    auto* handler = hostHandler.load();
-
-    if (messageGestureToClose.exchange (false) && handler != nullptr)
-        handler->endEdit (hostParameterId);
-
-    const bool writing = shouldWrite && ! messageThreadIsHosts.load();
-
-    if (writing != audioGestureOpen)
-    {
-        audioGestureOpen = writing;
         secondsSinceLook = intervalSeconds; // the first value goes out with the gesture's start
 
         if (handler != nullptr)
-        {
-            if (writing)
-                handler->beginEdit (hostParameterId);
-            else
-                handler->endEdit (hostParameterId);
-        }
+            handler->beginEdit (hostParameterId);
     }
 
-    if (! audioGestureOpen)
+    if (gestureSide.load() != Side::audio)
         return;
 
     // At the message thread's pace, whatever the block size.

@@ -48,7 +48,7 @@ KestrovanAudioProcessor::KestrovanAudioProcessor (bool withStandaloneHelpers, Un
 KestrovanAudioProcessor::~KestrovanAudioProcessor()
 {
     stopTimer();
-    automationWriter.reset(); // ends a gesture still open
+    automationWriter.reset(); // ends a gesture the message thread still holds
 }
 
 void KestrovanAudioProcessor::cacheRawParameters()
@@ -125,6 +125,7 @@ void KestrovanAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBl
         rider.prepare (sampleRate);
 
     sizeSegmentBuffers();
+    automationWriter->activate();
 }
 
 void KestrovanAudioProcessor::sizeSegmentBuffers()
@@ -135,6 +136,8 @@ void KestrovanAudioProcessor::sizeSegmentBuffers()
 
 void KestrovanAudioProcessor::releaseResources()
 {
+    automationWriter->deactivate();
+
     if (filePlayer != nullptr)
         filePlayer->releaseResources();
 }
@@ -265,7 +268,13 @@ void KestrovanAudioProcessor::setIComponentHandler (Steinberg::FUnknown* handler
 
 void KestrovanAudioProcessor::timerCallback()
 {
-    automationWriter->onMessageThread (isWritingAutomation(), rider.appliedGainDb.load (std::memory_order_relaxed));
+    automationWriter->onMessageThread (isWritingAutomation(), rider.appliedGainDb.load (std::memory_order_relaxed),
+                                       isNonRealtime());
+}
+
+void KestrovanAudioProcessor::editorClosing()
+{
+    automationWriter->onEditorClosing();
 }
 
 RiderParameters KestrovanAudioProcessor::readParameters() noexcept

@@ -75,6 +75,9 @@ public:
     // The automation writer: in Write mode the applied gain goes to "riderGain".
     void timerCallback() override;
 
+    // Called by the editor as it is destroyed, on the message thread.
+    void editorClosing();
+
     // The VST3 host's component handler, for the automation writer.
     void setIComponentHandler (Steinberg::FUnknown* handler) override;
 

@@ -241,7 +241,7 @@ void KestrovanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 
     if (getSampleRate() > 0.0)
         automationWriter->onAudioThread (isWritingAutomation(), rider.appliedGainDb.load (std::memory_order_relaxed),
-                                         numSamples / getSampleRate());
+                                         numSamples / getSampleRate(), isNonRealtime());
 }
 
 // A host can restore a state while an earlier change it has not yet read back waits in the VST3

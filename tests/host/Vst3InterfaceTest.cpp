@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <numbers>
 #include <set>
+#include <string>
+#include <thread>
 
 namespace
 {
@@ -311,3 +315,232 @@ TEST (Vst3Interface, ANaNFromTheHostNeitherSticksNorBlocksLaterLoads)
         }
     }
 }
+
+// A project reopened in a host: the host sets the saved state and processes. The preset comes back
+// clean or modified exactly as it was saved, also after the plug-in has told the host every
+// restored value again.
+TEST (Vst3Interface, ARestoredPresetIsCleanOrModifiedAsSaved)
+{
+    for (const bool savedModified : { false, true })
+    {
+        SCOPED_TRACE (savedModified ? "saved modified" : "saved clean");
+        Vst3TestHost host;
+        ASSERT_TRUE (host.isLoaded());
+        host.useStereoMainBuses();
+        host.start (sampleRate, blockSize);
+        Channels channels (2, 2, 2);
+        host.setParamNormalized (host.programParameterId(), host.programValue ("Pop Lead"));
+        host.process (channels.next (0.1f), blockSize, { { host.parameterId ("Target"), 0.4 } });
+
+        const auto original = host.getState();
+        auto saved = juce::AudioProcessor::getXmlFromBinary (original.getData(), (int) original.getSize());
+        ASSERT_NE (saved, nullptr);
+        saved->setAttribute ("dirty", savedModified ? 1 : 0);
+        juce::MemoryBlock state;
+        juce::AudioProcessor::copyXmlToBinary (*saved, state);
+        host.stop();
+
+        Vst3TestHost reopened;
+        ASSERT_TRUE (reopened.isLoaded());
+        reopened.useStereoMainBuses();
+        ASSERT_TRUE (reopened.setState (state));
+        reopened.start (sampleRate, blockSize);
+
+        for (int block = 0; block < 20; ++block)
+        {
+            for (const auto& [changed, value] : reopened.process (channels.next (0.1f), blockSize))
+                reopened.setParamNormalized (changed, value);
+
+            kestrovan::test::pumpMessages (10);
+        }
+
+        reopened.stop();
+        const auto reopenedState = reopened.getState();
+        const auto restored = juce::AudioProcessor::getXmlFromBinary (reopenedState.getData(), (int) reopenedState.getSize());
+        ASSERT_NE (restored, nullptr);
+        EXPECT_EQ (restored->getStringAttribute ("preset"), "Pop Lead");
+        EXPECT_EQ (restored->getIntAttribute ("dirty"), savedModified ? 1 : 0);
+        EXPECT_NEAR (reopened.getParamNormalized (reopened.parameterId ("Target")), 0.4, 1.0e-4);
+    }
+}
+
+namespace
+{
+using Kind = Vst3TestHost::HostCall::Kind;
+
+// The gestures and edits of one parameter, in the order the host received them.
+std::vector<Vst3TestHost::HostCall> callsFor (const std::vector<Vst3TestHost::HostCall>& calls, unsigned int id)
+{
+    std::vector<Vst3TestHost::HostCall> found;
+
+    for (const auto& call : calls)
+        if (call.parameterId == id && call.kind != Kind::restartComponent)
+            found.push_back (call);
+
+    return found;
+}
+
+// Every begin is followed by its end before the next begin, and every edit falls inside a gesture.
+void expectOneGestureAtATime (const std::vector<Vst3TestHost::HostCall>& calls)
+{
+    bool open = false;
+
+    for (size_t i = 0; i < calls.size(); ++i)
+    {
+        const auto& call = calls[i];
+        const auto where = "call " + std::to_string (i) + (call.onAudioThread ? " (audio thread)" : " (user-interface thread)");
+
+        if (call.kind == Kind::beginEdit)
+            EXPECT_FALSE (open) << where << ": a gesture begins while another is open";
+        else
+            EXPECT_TRUE (open) << where << ": " << (call.kind == Kind::endEdit ? "an end" : "an edit") << " outside a gesture";
+
+        if (call.kind == Kind::beginEdit || call.kind == Kind::endEdit)
+            open = call.kind == Kind::beginEdit;
+    }
+
+    EXPECT_FALSE (open) << "a gesture is left open";
+}
+} // namespace
+
+// A host that withdraws its handler after deactivating the plug-in never hears from the plug-in
+// again through it, also while the plug-in goes away with Write still on; the gesture of the
+// pass was closed before.
+TEST (Vst3Interface, NeverCallsTheHandlerAfterTheHostWithdrewIt)
+{
+    Vst3TestHost host;
+    ASSERT_TRUE (host.isLoaded());
+    const auto riderGain = host.parameterId ("Rider Gain");
+    host.useStereoMainBuses();
+    host.start (sampleRate, blockSize);
+    Channels channels (2, 2, 2);
+
+    for (int block = 0; block < 100; ++block)
+    {
+        host.process (channels.next (block % 20 < 10 ? 0.05f : 0.5f), blockSize,
+                      block == 0 ? std::vector<std::pair<unsigned int, double>> { { host.parameterId ("Automation"), 0.5 } }
+                                 : std::vector<std::pair<unsigned int, double>> {});
+        kestrovan::test::pumpMessages (10);
+    }
+
+    host.close();
+    const auto calls = host.takeHostCalls();
+
+    for (const auto& call : calls)
+        EXPECT_FALSE (call.afterWithdrawal) << "call " << (int) call.kind << " after the host withdrew its handler";
+
+    const auto ride = callsFor (calls, riderGain);
+    ASSERT_FALSE (ride.empty());
+    EXPECT_EQ (ride.front().kind, Kind::beginEdit);
+    expectOneGestureAtATime (ride);
+}
+
+// An export or a freewheeling run is no pass to record: nothing reaches the host's handler.
+TEST (Vst3Interface, WritesNothingToTheHandlerWhileProcessingOffline)
+{
+    Vst3TestHost host;
+    ASSERT_TRUE (host.isLoaded());
+    const auto riderGain = host.parameterId ("Rider Gain");
+    host.useStereoMainBuses();
+    host.start (sampleRate, blockSize, true);
+    Channels channels (2, 2, 2);
+
+    for (int block = 0; block < 200; ++block)
+    {
+        host.process (channels.next (block % 20 < 10 ? 0.05f : 0.5f), blockSize,
+                      block == 0 ? std::vector<std::pair<unsigned int, double>> { { host.parameterId ("Automation"), 0.5 } }
+                                 : std::vector<std::pair<unsigned int, double>> {});
+        kestrovan::test::pumpMessages (2);
+    }
+
+    host.stop();
+    EXPECT_TRUE (callsFor (host.takeHostCalls(), riderGain).empty());
+}
+
+#if JUCE_LINUX || JUCE_BSD
+// A Linux host runs the plug-in's event loop only while the plug-in's editor is open: before, the
+// audio thread writes the ride; while it is open, the user-interface thread; after, the audio
+// thread again. Across both hand-overs the host sees one gesture at a time, and the ride goes on
+// in every stretch: as edits where the host handed over its handler before connecting, as the
+// parameter's changes where it set its handler only afterwards.
+TEST (Vst3Interface, HandsTheRideOverWithOneGestureAtATimeWhenTheEditorOpensAndCloses)
+{
+    for (const auto order : { Vst3TestHost::HandlerOrder::beforeConnecting, Vst3TestHost::HandlerOrder::afterConnecting })
+    {
+        const bool handlerBeforeConnecting = order == Vst3TestHost::HandlerOrder::beforeConnecting;
+        SCOPED_TRACE (handlerBeforeConnecting ? "handler set before connecting" : "handler set after connecting");
+        Vst3TestHost host (order);
+        ASSERT_TRUE (host.isLoaded());
+        const auto riderGain = host.parameterId ("Rider Gain");
+        host.useStereoMainBuses();
+        host.start (sampleRate, blockSize);
+        Channels channels (2, 2, 2);
+        int block = 0;
+
+        // One stretch of a vocal whose level swells by +-9 dB every 1.6 s, which the rider follows
+        // within its widest range; returns the ride's values sent back.
+        auto roll = [&] (int blocks, bool editorOpen, double automation)
+        {
+            std::set<double> sentBack;
+
+            for (int i = 0; i < blocks; ++i, ++block)
+            {
+                std::vector<std::pair<unsigned int, double>> changes;
+
+                if (i == 0)
+                    changes = { { host.parameterId ("Automation"), automation },
+                                { host.parameterId ("Range Min"), 0.0 },
+                                { host.parameterId ("Range Max"), 1.0 } };
+
+                const auto levelDb = -21.0 + 9.0 * std::sin (2.0 * std::numbers::pi * block * blockSize / sampleRate / 1.6);
+                const auto out = host.process (channels.next ((float) juce::Decibels::decibelsToGain (levelDb)), blockSize, changes);
+
+                if (const auto found = out.find (riderGain); found != out.end())
+                    sentBack.insert (found->second);
+
+                if (editorOpen)
+                    host.runHostLoop (10);
+                else
+                    std::this_thread::sleep_for (std::chrono::milliseconds (10));
+            }
+
+            return sentBack;
+        };
+
+        auto editsIn = [&] (const std::vector<Vst3TestHost::HostCall>& calls, bool audioThread)
+        {
+            return std::count_if (calls.begin(), calls.end(), [&] (const auto& call)
+                                  { return call.kind == Kind::performEdit && call.onAudioThread == audioThread; });
+        };
+
+        const auto before = roll (100, false, 0.5);
+        const auto beforeCalls = callsFor (host.takeHostCalls(), riderGain);
+        ASSERT_TRUE (host.openEditor());
+        roll (100, true, 0.5);
+        const auto openCalls = callsFor (host.takeHostCalls(), riderGain);
+        host.closeEditor();
+        const auto after = roll (100, false, 0.5);
+        roll (10, false, 0.0);
+        host.stop();
+        const auto afterCalls = callsFor (host.takeHostCalls(), riderGain);
+
+        std::vector<Vst3TestHost::HostCall> all (beforeCalls);
+        all.insert (all.end(), openCalls.begin(), openCalls.end());
+        all.insert (all.end(), afterCalls.begin(), afterCalls.end());
+        expectOneGestureAtATime (all);
+        EXPECT_GE (editsIn (openCalls, false), 3) << "the ride from the user-interface thread while the editor is open";
+
+        if (handlerBeforeConnecting)
+        {
+            EXPECT_GE (editsIn (beforeCalls, true), 3) << "the ride from the audio thread before the editor opened";
+            EXPECT_GE (editsIn (afterCalls, true), 3) << "the ride from the audio thread after the editor closed";
+        }
+        else
+        {
+            EXPECT_EQ (editsIn (beforeCalls, true) + editsIn (afterCalls, true), 0);
+            EXPECT_GE (before.size(), 3u) << "the ride as the parameter's changes before the editor opened";
+            EXPECT_GE (after.size(), 3u) << "the ride as the parameter's changes after the editor closed";
+        }
+    }
+}
+#endif

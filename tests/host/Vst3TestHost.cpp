@@ -12,9 +12,18 @@
 #include <public.sdk/source/common/memorystream.h>
 #include <public.sdk/source/vst/hosting/hostclasses.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+
+#if JUCE_LINUX || JUCE_BSD
+ #include <pluginterfaces/gui/iplugview.h>
+ #include <poll.h>
+ #include <X11/Xlib.h>
+#endif
 
 namespace kestrovan::test
 {
@@ -226,6 +235,7 @@ struct Vst3TestHost::Host final : public HostObject<Vst::IComponentHandler>
     Vst::HostApplication application;
     std::thread::id uiThread = std::this_thread::get_id();
     std::thread::id audioThread;
+    std::atomic<bool> withdrawn { false };
     std::mutex lock;
     std::vector<HostCall> calls;
 
@@ -233,7 +243,7 @@ struct Vst3TestHost::Host final : public HostObject<Vst::IComponentHandler>
     {
         const auto thread = std::this_thread::get_id();
         const std::scoped_lock scope (lock);
-        calls.push_back ({ kind, id, value, thread == uiThread || thread == audioThread });
+        calls.push_back ({ kind, id, value, thread == uiThread || thread == audioThread, thread == audioThread, withdrawn.load() });
     }
 
     tresult PLUGIN_API beginEdit (Vst::ParamID id) override
@@ -261,7 +271,200 @@ struct Vst3TestHost::Host final : public HostObject<Vst::IComponentHandler>
     }
 };
 
-Vst3TestHost::Vst3TestHost()
+#if JUCE_LINUX || JUCE_BSD
+// The host's window for the plug-in's view, on an X display connection of its own, and the host's
+// run loop, which the plug-in's framework takes its messages and timers from while a view is open.
+// The loop runs only inside runHostLoop, on the thread that calls it.
+class Vst3TestHost::Frame final : public IPlugFrame, public Linux::IRunLoop
+{
+public:
+    Frame()
+    {
+        display = XOpenDisplay (nullptr);
+
+        if (display == nullptr)
+            return;
+
+        window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 1296, 810, 0, 0, 0);
+        XMapWindow (display, window);
+        XFlush (display);
+    }
+
+    ~Frame()
+    {
+        if (display == nullptr)
+            return;
+
+        XDestroyWindow (display, window);
+        XCloseDisplay (display);
+    }
+
+    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
+    {
+        if (FUnknownPrivate::iidEqual (iid, FUnknown::iid) || FUnknownPrivate::iidEqual (iid, IPlugFrame::iid))
+            *obj = static_cast<IPlugFrame*> (this);
+        else if (FUnknownPrivate::iidEqual (iid, Linux::IRunLoop::iid))
+            *obj = static_cast<Linux::IRunLoop*> (this);
+        else
+            *obj = nullptr;
+
+        return *obj != nullptr ? kResultOk : kNoInterface;
+    }
+
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    tresult PLUGIN_API resizeView (IPlugView* resized, ViewRect* newSize) override
+    {
+        if (resized == nullptr || newSize == nullptr)
+            return kInvalidArgument;
+
+        XResizeWindow (display, window, (unsigned int) newSize->getWidth(), (unsigned int) newSize->getHeight());
+        XFlush (display);
+        return resized->onSize (newSize);
+    }
+
+    tresult PLUGIN_API registerEventHandler (Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
+    {
+        if (handler == nullptr)
+            return kInvalidArgument;
+
+        handlers.emplace_back (handler, fd);
+        return kResultTrue;
+    }
+
+    tresult PLUGIN_API unregisterEventHandler (Linux::IEventHandler* handler) override
+    {
+        std::erase_if (handlers, [handler] (const auto& entry) { return entry.first == handler; });
+        return kResultTrue;
+    }
+
+    tresult PLUGIN_API registerTimer (Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds) override
+    {
+        if (handler == nullptr || milliseconds == 0)
+            return kInvalidArgument;
+
+        timers.push_back ({ handler, std::chrono::milliseconds (milliseconds), Clock::now() + std::chrono::milliseconds (milliseconds) });
+        return kResultTrue;
+    }
+
+    tresult PLUGIN_API unregisterTimer (Linux::ITimerHandler* handler) override
+    {
+        std::erase_if (timers, [handler] (const auto& timer) { return timer.handler == handler; });
+        return kResultTrue;
+    }
+
+    // Calls the plug-in's handlers whenever their descriptors are readable and its timers when
+    // they are due, for about `milliseconds`.
+    void run (int milliseconds)
+    {
+        const auto end = Clock::now() + std::chrono::milliseconds (milliseconds);
+
+        while (Clock::now() < end)
+        {
+            std::vector<pollfd> fds;
+
+            for (const auto& [handler, fd] : handlers)
+                fds.push_back ({ fd, POLLIN, 0 });
+
+            poll (fds.data(), (nfds_t) fds.size(), 5);
+
+            for (const auto& ready : fds)
+            {
+                if ((ready.revents & (POLLIN | POLLHUP | POLLERR)) == 0)
+                    continue;
+
+                // A handler may unregister itself or another one while it runs.
+                for (const auto& entry : std::vector (handlers))
+                    if (entry.second == ready.fd && std::find (handlers.begin(), handlers.end(), entry) != handlers.end())
+                        entry.first->onFDIsSet (ready.fd);
+            }
+
+            for (auto& timer : std::vector (timers))
+            {
+                if (Clock::now() < timer.due)
+                    continue;
+
+                for (auto& registered : timers)
+                    if (registered.handler == timer.handler)
+                        registered.due = Clock::now() + registered.interval;
+
+                timer.handler->onTimer();
+            }
+
+            while (XPending (display) > 0)
+            {
+                XEvent event;
+                XNextEvent (display, &event);
+            }
+        }
+    }
+
+    Display* display = nullptr;
+    ::Window window = 0;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    struct Timer
+    {
+        Linux::ITimerHandler* handler;
+        std::chrono::milliseconds interval;
+        Clock::time_point due;
+    };
+
+    std::vector<std::pair<Linux::IEventHandler*, Linux::FileDescriptor>> handlers;
+    std::vector<Timer> timers;
+};
+
+bool Vst3TestHost::openEditor()
+{
+    if (controller == nullptr || view != nullptr)
+        return false;
+
+    if (frame == nullptr)
+        frame = std::make_unique<Frame>();
+
+    if (frame->display == nullptr)
+        return false;
+
+    view = controller->createView (Vst::ViewType::kEditor);
+
+    if (view == nullptr)
+        return false;
+
+    view->setFrame (frame.get());
+
+    if (view->attached ((void*) (uintptr_t) frame->window, kPlatformTypeX11EmbedWindowID) != kResultTrue)
+    {
+        view->setFrame (nullptr);
+        view->release();
+        view = nullptr;
+        return false;
+    }
+
+    return true;
+}
+
+void Vst3TestHost::closeEditor()
+{
+    if (view == nullptr)
+        return;
+
+    view->removed();
+    view->setFrame (nullptr);
+    view->release();
+    view = nullptr;
+}
+
+void Vst3TestHost::runHostLoop (int milliseconds)
+{
+    if (frame != nullptr)
+        frame->run (milliseconds);
+}
+#endif
+
+Vst3TestHost::Vst3TestHost (HandlerOrder handlerOrder)
     : module (std::make_unique<Module>()), host (std::make_unique<Host>()), audioThread (std::make_unique<AudioThread>())
 {
     host->audioThread = audioThread->getId();
@@ -294,9 +497,9 @@ Vst3TestHost::Vst3TestHost()
         || controller->initialize (&host->application) != kResultOk)
         return;
 
-    // The handler first, then the connection of the component and the controller, directly, as
-    // most hosts do it.
-    controller->setComponentHandler (host.get());
+    // The component and the controller are connected directly, as most hosts do it.
+    if (handlerOrder == HandlerOrder::beforeConnecting)
+        controller->setComponentHandler (host.get());
 
     {
         FUnknownPtr<Vst::IConnectionPoint> componentPoint (component), controllerPoint (controller);
@@ -307,6 +510,9 @@ Vst3TestHost::Vst3TestHost()
             controllerPoint->connect (componentPoint);
         }
     }
+
+    if (handlerOrder == HandlerOrder::afterConnecting)
+        controller->setComponentHandler (host.get());
 
     setState (getState());
 
@@ -337,11 +543,29 @@ Vst3TestHost::Vst3TestHost()
 
 Vst3TestHost::~Vst3TestHost()
 {
+    close();
+}
+
+void Vst3TestHost::close()
+{
+#if JUCE_LINUX || JUCE_BSD
+    closeEditor();
+#endif
+
+    if (started)
+        stop();
+
     if (processor != nullptr)
+    {
         processor->release();
+        processor = nullptr;
+    }
 
     if (controller != nullptr)
     {
+        controller->setComponentHandler (nullptr);
+        host->withdrawn = true;
+
         FUnknownPtr<Vst::IConnectionPoint> componentPoint (component), controllerPoint (controller);
 
         if (componentPoint && controllerPoint)
@@ -350,15 +574,16 @@ Vst3TestHost::~Vst3TestHost()
             controllerPoint->disconnect (componentPoint);
         }
 
-        controller->setComponentHandler (nullptr);
         controller->terminate();
         controller->release();
+        controller = nullptr;
     }
 
     if (component != nullptr)
     {
         component->terminate();
         component->release();
+        component = nullptr;
     }
 }
 
@@ -425,18 +650,21 @@ void Vst3TestHost::useStereoMainBuses()
     activateBus (false, 0, true);
 }
 
-void Vst3TestHost::start (double sampleRate, int maxBlockSize)
+void Vst3TestHost::start (double sampleRate, int maxBlockSize, bool offline)
 {
-    Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, maxBlockSize, sampleRate };
+    offlineProcessing = offline;
+    Vst::ProcessSetup setup { offline ? Vst::kOffline : Vst::kRealtime, Vst::kSample32, maxBlockSize, sampleRate };
     processor->setupProcessing (setup);
     component->setActive (true);
     processor->setProcessing (true);
+    started = true;
 }
 
 void Vst3TestHost::stop()
 {
     processor->setProcessing (false);
     component->setActive (false);
+    started = false;
 }
 
 std::map<unsigned int, double> Vst3TestHost::process (const Buses& buses, int numSamples,
@@ -462,7 +690,7 @@ std::map<unsigned int, double> Vst3TestHost::process (const Buses& buses, int nu
     Vst::AudioBusBuffers outputs[1] { busBuffers (buses.output) };
 
     Vst::ProcessData data;
-    data.processMode = Vst::kRealtime;
+    data.processMode = offlineProcessing ? Vst::kOffline : Vst::kRealtime;
     data.symbolicSampleSize = Vst::kSample32;
     data.numSamples = numSamples;
     data.numInputs = 2;

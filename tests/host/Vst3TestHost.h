@@ -12,6 +12,7 @@
 namespace Steinberg
 {
 class IPluginFactory;
+class IPlugView;
 namespace Vst
 {
 class IComponent;
@@ -39,6 +40,16 @@ public:
         unsigned int parameterId = 0;
         double value = 0.0;
         bool onHostThread = true;
+        bool onAudioThread = false;
+        bool afterWithdrawal = false; // the host had set the controller's handler to null
+    };
+
+    // When the host gives the controller its component handler: before it connects the component
+    // and the controller (most hosts), or after (the SDK's own hosting helpers).
+    enum class HandlerOrder
+    {
+        beforeConnecting,
+        afterConnecting
     };
 
     // Channels of one process call; empty buses are passed with no channels.
@@ -47,7 +58,9 @@ public:
         std::vector<float*> main, sidechain, output;
     };
 
-    Vst3TestHost();
+    explicit Vst3TestHost (HandlerOrder handlerOrder = HandlerOrder::beforeConnecting);
+
+    // Closes the plug-in in the host's order (see close) where the test did not.
     ~Vst3TestHost();
 
     bool isLoaded() const { return processor != nullptr; }
@@ -68,8 +81,16 @@ public:
 
     // Stereo main buses, active, and the sidechain inactive: most hosts' insert on a stereo track.
     void useStereoMainBuses();
-    void start (double sampleRate, int maxBlockSize);
+
+    // Sets up processing (in real time, or offline as for an export), activates the component and
+    // starts processing; stop does the reverse.
+    void start (double sampleRate, int maxBlockSize, bool offline = false);
     void stop();
+
+    // A host's teardown: stop processing and deactivate if started, withdraw the controller's
+    // handler, disconnect, terminate and release the controller and the component. The handler
+    // goes on noting calls, marked as made after the withdrawal.
+    void close();
 
     // One process call with the given channels and parameter changes (id, normalised value, at
     // the block's start); returns the last value of every parameter change the plug-in sent back.
@@ -86,14 +107,30 @@ public:
 
     std::vector<HostCall> takeHostCalls();
 
+#if JUCE_LINUX || JUCE_BSD
+    // The plug-in's editor in a window of the host's, in a frame that offers the host's run loop,
+    // as Linux hosts do; the host's loop then runs on this (the user-interface) thread whenever
+    // the test runs it. False when no view opened.
+    bool openEditor();
+    void closeEditor();
+    void runHostLoop (int milliseconds);
+#endif
+
 private:
     struct Module;
     struct Host;
     class AudioThread;
+#if JUCE_LINUX || JUCE_BSD
+    class Frame;
+    std::unique_ptr<Frame> frame;
+    Steinberg::IPlugView* view = nullptr;
+#endif
 
     std::unique_ptr<Module> module;
     std::unique_ptr<Host> host;
     std::unique_ptr<AudioThread> audioThread;
+    bool started = false;
+    bool offlineProcessing = false;
     Steinberg::Vst::IComponent* component = nullptr;
     Steinberg::Vst::IAudioProcessor* processor = nullptr;
     Steinberg::Vst::IEditController* controller = nullptr;

@@ -284,6 +284,7 @@ TEST (Processor, AutomationWriterWritesTheAppliedGainInWriteMode)
 {
     KestrovanAudioProcessor processor (false);
     processor.stopTimer(); // the test ticks it by hand
+    processor.prepareToPlay (48000.0, 512);
     GestureCounter gestures;
     gestures.index = parameter (processor, ParamIds::riderGain).getParameterIndex();
     processor.addListener (&gestures);
@@ -327,6 +328,7 @@ TEST (Processor, DestructionClosesAnOpenGesture)
     {
         KestrovanAudioProcessor processor (false);
         processor.stopTimer();
+        processor.prepareToPlay (48000.0, 512);
         gestures.index = parameter (processor, ParamIds::riderGain).getParameterIndex();
         processor.addListener (&gestures);
         setParameter (processor, "autoMode", 1.0f);
@@ -335,5 +337,70 @@ TEST (Processor, DestructionClosesAnOpenGesture)
         // The listener stays registered until the processor is gone; it outlives it.
     }
     EXPECT_EQ (gestures.ends, 1);
+}
+
+// A host that deactivates the plug-in ends the pass: the gesture closes at once and no new one
+// begins until the plug-in is active again. An offline run (an export) writes nothing at all.
+TEST (Processor, AutomationWriterWritesOnlyWhileActiveAndInRealTime)
+{
+    KestrovanAudioProcessor processor (false);
+    processor.stopTimer();
+    GestureCounter gestures;
+    gestures.index = parameter (processor, ParamIds::riderGain).getParameterIndex();
+    processor.addListener (&gestures);
+    setParameter (processor, "autoMode", 1.0f);
+
+    auto tickWithGain = [&] (float gainDb)
+    {
+        processor.rider.appliedGainDb.store (gainDb);
+        processor.timerCallback();
+        return getParameter (processor, "riderGain");
+    };
+
+    EXPECT_EQ (tickWithGain (3.0f), 0.0f); // never prepared: not active
+    EXPECT_EQ (gestures.begins, 0);
+
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+    EXPECT_NEAR (tickWithGain (3.0f), 3.0f, 1.0e-4f);
+    EXPECT_EQ (gestures.begins, 1);
+
+    processor.releaseResources();
+    EXPECT_EQ (gestures.ends, 1);
+    EXPECT_NEAR (tickWithGain (-4.0f), 3.0f, 1.0e-4f);
+    EXPECT_EQ (gestures.begins, 1);
+
+    processor.prepareToPlay (48000.0, 512);
+    EXPECT_NEAR (tickWithGain (-4.0f), -4.0f, 1.0e-4f);
+    EXPECT_EQ (gestures.begins, 2);
+
+    processor.setNonRealtime (true);
+    EXPECT_NEAR (tickWithGain (5.0f), -4.0f, 1.0e-4f);
+    EXPECT_EQ (gestures.ends, 2);
+
+    // Where the framework's message thread is not the host's, the audio thread writes.
+    juce::WaitableEvent ticked;
+    juce::Thread::launch ([&] { processor.timerCallback(); ticked.signal(); });
+    ASSERT_TRUE (ticked.wait (5000));
+
+    // In silence the rider rests at its idle gain, 0 dB, away from the -4 dB last written.
+    auto processSilence = [&]
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+
+        for (int block = 0; block < 20; ++block)
+        {
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+        }
+
+        return getParameter (processor, "riderGain");
+    };
+
+    EXPECT_NEAR (processSilence(), -4.0f, 1.0e-4f);
+    processor.setNonRealtime (false);
+    EXPECT_NEAR (processSilence(), 0.0f, 0.5f);
+    processor.removeListener (&gestures);
 }
 } // namespace kestrovan
