@@ -23,6 +23,32 @@ if(WIN32)
     pkg_check_modules(KESTROVAN_WINDOWS_IMAGES REQUIRED IMPORTED_TARGET libpng libjpeg)
 endif()
 
+# The framework's headers are most of what each of our sources compiles (some 200 000 lines once
+# preprocessed): every target parses them once, into a precompiled header, instead of once per
+# source. `kind` names the headers: "engine" (processors, audio files and devices), "interface"
+# (all of the above and the interface's), "host" (the plug-in hosting side of the tests); with
+# TESTS the test framework's header joins them.
+function(kestrovan_precompile_headers target kind)
+    cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+
+    if(kind STREQUAL "engine")
+        set(headers <juce_audio_processors/juce_audio_processors.h> <juce_audio_formats/juce_audio_formats.h>
+                    <juce_audio_devices/juce_audio_devices.h>)
+    elseif(kind STREQUAL "interface")
+        set(headers <juce_audio_utils/juce_audio_utils.h>)
+    elseif(kind STREQUAL "host")
+        set(headers <juce_audio_processors/juce_audio_processors.h>)
+    else()
+        message(FATAL_ERROR "kestrovan_precompile_headers: unknown kind ${kind}")
+    endif()
+
+    if(ARG_TESTS)
+        list(APPEND headers <gtest/gtest.h>)
+    endif()
+
+    target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
 function(kestrovan_add_juce_library name)
     cmake_parse_arguments(ARG "" "" "MODULES;DEFINITIONS" ${ARGN})
 
