@@ -48,8 +48,8 @@ HeaderBar::HeaderBar (KestrovanAudioProcessor& p)
 
     bypassButton.setClickingTogglesState (true);
     bypassButton.setActive (true); // the icon always has its own colour: red while bypassed
-    bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        processor.parameters, ParamIds::bypass, bypassButton);
+    bypassAttachment = std::make_unique<ButtonLink> (*processor.parameters.getParameter (ParamIds::bypass), bypassButton,
+                                                     processor.parameters.undoManager);
 
     setUpTextButton (presetButton, tr ("Browse presets"));
     presetButton.setTitle ("Preset");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/controls/ActivityLed.h"
+#include "editor/controls/ButtonLink.h"
 #include "editor/controls/IconButton.h"
 #include "editor/controls/Logo.h"
 #include "editor/displays/Animated.h"
@@ -65,7 +66,7 @@ private:
     IconButton settingsButton { IconButton::settings, "Settings", false };
     IconButton guideButton { IconButton::userGuide, "User guide", false };
     IconButton bypassButton { IconButton::bypass, "Bypass: compare with the original sound", false };
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment;
+    std::unique_ptr<ButtonLink> bypassAttachment;
     juce::TextButton presetButton;
     juce::TextButton compareButton { "A" };
     juce::TextButton copyButton { "A > B" };

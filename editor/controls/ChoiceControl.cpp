@@ -35,8 +35,8 @@ ChoiceControl::ChoiceControl (juce::AudioProcessorValueTreeState& state, const j
     combo.setTitle (caption);
     addAndMakeVisible (combo);
 
-    if (state.getParameter (parameterId) != nullptr)
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, parameterId, combo);
+    if (auto* parameter = state.getParameter (parameterId))
+        attachment = std::make_unique<ComboBoxLink> (*parameter, combo, state.undoManager);
 }
 
 ChoiceControl::~ChoiceControl() = default;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/controls/ComboBoxLink.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -28,7 +30,7 @@ private:
     juce::String caption;
     juce::ComboBox combo;
     // Declared after the combo box so that it goes first.
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachment;
+    std::unique_ptr<ComboBoxLink> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChoiceControl)
 };

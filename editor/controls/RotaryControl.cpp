@@ -27,9 +27,9 @@ RotaryControl::RotaryControl (juce::AudioProcessorValueTreeState& state, const j
     knob.setDescription (tooltip);
     addAndMakeVisible (knob);
 
-    if (state.getParameter (parameterId) != nullptr)
+    if (auto* parameter = state.getParameter (parameterId))
     {
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, knob);
+        attachment = std::make_unique<SliderLink> (*parameter, knob, state.undoManager);
         // After the attachment, which sets its own return value without a modifier.
         knob.setDoubleClickReturnValue (true, knob.getDefaultValue(), juce::ModifierKeys::altModifier);
     }

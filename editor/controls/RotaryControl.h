@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/controls/Knob.h"
+#include "editor/controls/SliderLink.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -37,7 +38,7 @@ private:
     int textHeight = 30; // pixels under the knob for caption and value
     Knob knob;
     // Declared after the knob so that it goes first.
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<SliderLink> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RotaryControl)
 };

@@ -15,8 +15,8 @@ ToggleControl::ToggleControl (juce::AudioProcessorValueTreeState& stateToUse, co
     setTooltip (tooltip); // also stops the button from making one of its own
     setTitle (caption);
 
-    if (state.getParameter (parameterId) != nullptr)
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, parameterId, *this);
+    if (auto* parameter = state.getParameter (parameterId))
+        attachment = std::make_unique<ButtonLink> (*parameter, *this, undoManager);
 }
 
 // The attachment, a member, goes before the button it listens to.

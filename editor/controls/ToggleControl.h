@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/controls/ButtonLink.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -23,7 +25,7 @@ public:
 private:
     juce::AudioProcessorValueTreeState& state;
     juce::UndoManager* undoManager;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> attachment;
+    std::unique_ptr<ButtonLink> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToggleControl)
 };
