@@ -24,9 +24,9 @@ namespace kestrovan
 namespace
 {
 constexpr int startOrCloseMs = 60000; // a sanitizer build on a slow, busy machine
-// Unchanged this long, the header shows the state it keeps: painted over the background, and
-// showing what the first audio blocks and the tree's recording of changes (at most 0.5 s apart)
-// made of the restored state. The audio device calls back before the window is shown.
+// Unchanged this long over the background, the header shows the state it keeps: what the first
+// audio blocks and the tree's recording of changes (at most 0.5 s apart) made of the restored
+// state. The audio device calls back before the window is shown.
 constexpr int settledMs = 2000;
 constexpr int knobDragPixels = 40; // upwards: a few dB more target
 const juce::Point<int> pointerParking { 0, 0 };
@@ -37,6 +37,18 @@ struct HeaderView
     juce::Image name; // the preset button: its name and, when modified, the marker
     juce::Image undo;
 };
+
+// One colour all over: the window's first frames, before anything is drawn, and the canvas's
+// plain fill while its background (gradients, glows, glass) is still being rendered.
+bool isFlat (const juce::Image& image)
+{
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y) != image.getPixelAt (0, 0))
+                return false;
+
+    return true;
+}
 
 bool operator== (const HeaderView& a, const HeaderView& b)
 {
@@ -86,6 +98,7 @@ protected:
         auto& knob = dynamic_cast<RotaryControl&> (*editor.findControl (ParamIds::target)).getKnob();
 
         editorSize = editor.getLocalBounds();
+        aboveHeader = editorSize.withHeight (editor.getLocalArea (&header, header.getLocalBounds()).getY());
         presetName = editor.getLocalArea (&presetButton, presetButton.getLocalBounds());
         undo = editor.getLocalArea (&undoButton, undoButton.getLocalBounds());
         knobCentre = editor.getLocalArea (&knob, knob.getLocalBounds()).getCentre();
@@ -118,7 +131,8 @@ protected:
         return { side, bounds.getHeight() - editorSize.getHeight() - side };
     }
 
-    // The header once it has stopped changing; the whole window is kept as an artefact.
+    // The header once it is drawn over the background and has stopped changing; the whole
+    // window is kept as an artefact.
     std::optional<HeaderView> look (Run& run, const juce::String& artefactName)
     {
         const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) startOrCloseMs;
@@ -129,11 +143,12 @@ protected:
         {
             const auto origin = editorOrigin (run.window);
             const HeaderView now { run.window.capture (presetName + origin), run.window.capture (undo + origin) };
-            const bool inWindow = ! now.name.isNull() && ! now.undo.isNull();
+            const auto backdrop = run.window.capture (aboveHeader + origin);
+            const bool drawn = ! now.name.isNull() && ! now.undo.isNull() && ! backdrop.isNull() && ! isFlat (backdrop);
 
-            if (! inWindow || ! last.has_value() || ! (now == *last))
+            if (! drawn || ! last.has_value() || ! (now == *last))
             {
-                last = inWindow ? std::optional<HeaderView> (now) : std::nullopt;
+                last = drawn ? std::optional<HeaderView> (now) : std::nullopt;
                 lastChange = juce::Time::getMillisecondCounter();
             }
             else if (juce::Time::getMillisecondCounter() - lastChange >= (juce::uint32) settledMs)
@@ -146,7 +161,8 @@ protected:
             std::this_thread::sleep_for (std::chrono::milliseconds (50));
         }
 
-        ADD_FAILURE() << "the header never settled; the application wrote:\n" << run.process.getOutput();
+        ADD_FAILURE() << "the header was never drawn still over the background; the application wrote:\n"
+                      << run.process.getOutput();
         return std::nullopt;
     }
 
@@ -166,7 +182,7 @@ protected:
             << "the application wrote:\n" << run.process.getOutput();
     }
 
-    juce::Rectangle<int> editorSize, presetName, undo;
+    juce::Rectangle<int> editorSize, aboveHeader, presetName, undo;
     juce::Point<int> knobCentre;
     test::TemporaryFolder homes;
     test::DeviceDriver devices;
@@ -215,6 +231,7 @@ TEST_F (StandaloneRestart, HeaderShowsThePresetAsClosedWithNothingToUndo)
 
         EXPECT_TRUE (looksAlike (restarted->name, closed->name)) << "the name or its marker changed";
         EXPECT_TRUE (looksAlike (restarted->undo, fresh->undo)) << "Undo is not as on a fresh start";
+        EXPECT_TRUE (! modify || ! looksAlike (restarted->undo, closed->undo)) << "Undo is still enabled";
         restartedNames.push_back (restarted->name);
     }
 

@@ -145,15 +145,19 @@ juce::Image StandaloneWindow::capture (juce::Rectangle<int> area) const
     const int redShift = shiftOf (pixels->red_mask), greenShift = shiftOf (pixels->green_mask),
               blueShift = shiftOf (pixels->blue_mask);
 
-    for (int y = 0; y < area.getHeight(); ++y)
-        for (int x = 0; x < area.getWidth(); ++x)
-        {
-            const auto value = XGetPixel (pixels, x, y);
-            image.setPixelAt (x, y,
-                              juce::Colour ((juce::uint8) ((value & pixels->red_mask) >> redShift),
-                                            (juce::uint8) ((value & pixels->green_mask) >> greenShift),
-                                            (juce::uint8) ((value & pixels->blue_mask) >> blueShift)));
-        }
+    {
+        const juce::Image::BitmapData data (image, juce::Image::BitmapData::writeOnly);
+
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+            {
+                const auto value = XGetPixel (pixels, x, y);
+                data.setPixelColour (x, y,
+                                     juce::Colour ((juce::uint8) ((value & pixels->red_mask) >> redShift),
+                                                   (juce::uint8) ((value & pixels->green_mask) >> greenShift),
+                                                   (juce::uint8) ((value & pixels->blue_mask) >> blueShift)));
+            }
+    }
 
     XDestroyImage (pixels);
     return image;
