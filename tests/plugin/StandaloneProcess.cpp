@@ -36,9 +36,9 @@ std::vector<std::string> environmentWith (const std::vector<std::pair<std::strin
 
     return result;
 }
-} // namespace
 
-void StandaloneProcess::prepareHome (const juce::File& home)
+// Creates `home` with the .asoundrc the run needs, if it has none.
+void prepareHome (const juce::File& home)
 {
     home.createDirectory();
     const auto asoundrc = home.getChildFile (".asoundrc");
@@ -46,6 +46,7 @@ void StandaloneProcess::prepareHome (const juce::File& home)
     if (! asoundrc.existsAsFile())
         asoundrc.replaceWithText ("pcm.!default { type null }\n");
 }
+} // namespace
 
 StandaloneProcess::StandaloneProcess (const juce::File& executable, const juce::File& home)
     : outputFile (home.getSiblingFile (home.getFileName() + "-output-" + juce::String (juce::Time::currentTimeMillis()) + ".txt"))

@@ -20,9 +20,6 @@ public:
     StandaloneProcess (const juce::File& executable, const juce::File& home);
     ~StandaloneProcess();
 
-    // Creates `home` with the .asoundrc the run needs, if it has none.
-    static void prepareHome (const juce::File& home);
-
     bool hasStarted() const noexcept { return pid > 0; }
     pid_t getPid() const noexcept { return pid; }
 
