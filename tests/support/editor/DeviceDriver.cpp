@@ -145,21 +145,37 @@ void DeviceDriver::moveTo (juce::Point<int> screenPosition)
     x.sync (x.display, False);
 }
 
-void DeviceDriver::click (juce::Point<int> screenPosition)
+void DeviceDriver::setButton (bool down)
 {
-    moveTo (screenPosition);
     auto& x = *connection;
 
     if (x.display == nullptr)
         return;
 
-    x.buttonDown = true;
-    x.fakeButton (x.display, leftButton, True, CurrentTime);
+    x.buttonDown = down;
+    x.fakeButton (x.display, leftButton, down ? True : False, CurrentTime);
     x.sync (x.display, False);
+}
 
-    x.fakeButton (x.display, leftButton, False, CurrentTime);
-    x.buttonDown = false;
-    x.sync (x.display, False);
+void DeviceDriver::click (juce::Point<int> screenPosition)
+{
+    moveTo (screenPosition);
+    setButton (true);
+    setButton (false);
+}
+
+void DeviceDriver::drag (juce::Point<int> from, juce::Point<int> to)
+{
+    constexpr int stepPixels = 4;
+    const auto steps = juce::jmax (1, juce::roundToInt (from.getDistanceFrom (to) / (float) stepPixels));
+
+    moveTo (from);
+    setButton (true);
+
+    for (int i = 1; i <= steps; ++i)
+        moveTo (from + (to - from) * i / steps);
+
+    setButton (false);
 }
 
 bool DeviceDriver::repeats (unsigned long keySymbol) const

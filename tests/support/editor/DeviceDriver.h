@@ -37,6 +37,10 @@ public:
     void moveTo (juce::Point<int> screenPosition);
     void click (juce::Point<int> screenPosition);
 
+    // The left button down at `from`, the pointer in steps of a few pixels to `to` (as a hand
+    // moves it, so the receiver sees a drag), and the button up there. Screen pixels as above.
+    void drag (juce::Point<int> from, juce::Point<int> to);
+
     // Whether the server repeats the key while it is held.
     bool repeats (unsigned long keySymbol) const;
 
@@ -44,6 +48,7 @@ private:
     struct Connection;
 
     void sendKey (unsigned long keySymbol, bool down);
+    void setButton (bool down);
 
     std::unique_ptr<Connection> connection;
 };
