@@ -160,6 +160,9 @@ private:
 
     // The settings menu's choices, the keys and the file drop.
     void handleSettingsMenuResult (int itemId);
+    void chooseInterfaceSize (int sizeIndex);
+    int getLargestWidthOnScreen() const;
+    void keepWindowInsideWorkArea();
     void toggleTooltips();
     void resetModuleLayout();
     void selectLanguage (int languageIndex);
@@ -221,6 +224,10 @@ private:
     int skinGeneration = 0;
     int languageGeneration = 0;
     int rescaleCountdown = 0;
+    // The menu's size last chosen that did not fit on the screen, and the width given instead;
+    // the menu names both while the editor keeps that width. -1: none.
+    int reducedSizeIndex = -1;
+    int reducedSizeWidth = 0;
     RepaintWatchdog repaintWatchdog { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestrovanAudioProcessorEditor)

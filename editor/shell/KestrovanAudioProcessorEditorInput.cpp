@@ -26,6 +26,7 @@ juce::PopupMenu KestrovanAudioProcessorEditor::createSettingsMenu() const
 {
     SettingsMenu::State state;
     state.editorWidth = getWidth();
+    state.reducedSizeIndex = getWidth() == reducedSizeWidth ? reducedSizeIndex : -1;
     state.skin = getSkinIndex();
     state.languageCode = getCurrentLanguageCode();
     state.tooltipsShown = tooltipWindow != nullptr;
@@ -80,7 +81,7 @@ void KestrovanAudioProcessorEditor::handleSettingsMenuResult (int itemId)
     }
 
     if (isIn (itemId, Menu::firstSizeId, (int) Menu::interfaceSizes.size()))
-        setInterfaceScale (Menu::interfaceSizes[(size_t) (itemId - Menu::firstSizeId)]);
+        chooseInterfaceSize (itemId - Menu::firstSizeId);
     else if (isIn (itemId, Menu::firstSkinId, numSkins))
         selectSkin (itemId - Menu::firstSkinId);
     else if (isIn (itemId, Menu::firstRecordFormatId, Menu::numRecordFormats))

@@ -19,10 +19,17 @@ juce::PopupMenu SettingsMenu::build (const State& state)
 {
     juce::PopupMenu sizes;
     const float widthFactor = (float) state.editorWidth / (float) CanvasLayout::width;
+    const auto percent = [] (float factor) { return juce::String (juce::roundToInt (factor * 100.0f)) + " %"; };
 
     for (size_t i = 0; i < interfaceSizes.size(); ++i)
-        sizes.addItem (firstSizeId + (int) i, juce::String (juce::roundToInt (interfaceSizes[i] * 100.0f)) + " %", true,
-                       std::abs (widthFactor - interfaceSizes[i]) < sizeTolerance);
+    {
+        // A size reduced to fit the screen is ticked alone, even where the width it got is near
+        // another size.
+        const bool reduced = (int) i == state.reducedSizeIndex;
+        const bool ticked = state.reducedSizeIndex >= 0 ? reduced : std::abs (widthFactor - interfaceSizes[i]) < sizeTolerance;
+        sizes.addItem (firstSizeId + (int) i, percent (interfaceSizes[i]) + (reduced ? " (" + percent (widthFactor) + ")" : juce::String()),
+                       true, ticked);
+    }
 
     juce::PopupMenu skins;
 

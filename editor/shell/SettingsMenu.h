@@ -34,6 +34,9 @@ public:
     struct State
     {
         int editorWidth = 0;    // the size whose factor is within 0.01 of width / 1440 is ticked
+        // A size chosen in the menu that did not fit on the screen, the editor's width being the
+        // size given instead: ticked alone, with the size in effect after its own. -1: none.
+        int reducedSizeIndex = -1;
         int skin = 0;
         juce::String languageCode;
         bool tooltipsShown = true;

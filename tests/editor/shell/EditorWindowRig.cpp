@@ -36,6 +36,7 @@ public:
         : KeyNotingWindow ("KESTROVAN", juce::Colours::black, 0, true)
     {
         setContentNonOwned (&editor, true);
+        setResizable (true, false); // as the framework's window does for a resizable editor
         setTopLeftPosition (-5000, -5000);
         setVisible (true);
     }
@@ -128,19 +129,40 @@ void EditorWindowRig::clickCanvas (juce::Point<float> canvasPoint)
     mouse->click (toWindow (canvasPoint));
 }
 
-juce::Component* EditorWindowRig::clickSettingsButton()
+juce::Component* EditorWindowRig::findSettingsButton() const
 {
     for (auto* child : findChild<HeaderBar> (editor->getCanvas())->getChildren())
-    {
         if (child->getName() == "Settings")
-        {
-            clickCanvas (editor->getCanvas().getLocalPoint (child, child->getLocalBounds().getCentre().toFloat()));
-            return findTopMenuWindow();
-        }
+            return child;
+
+    return nullptr;
+}
+
+juce::Component* EditorWindowRig::clickSettingsButton()
+{
+    auto* button = findSettingsButton();
+
+    if (button == nullptr)
+    {
+        ADD_FAILURE() << "no settings button";
+        return nullptr;
     }
 
-    ADD_FAILURE() << "no settings button";
-    return nullptr;
+    clickCanvas (editor->getCanvas().getLocalPoint (button, button->getLocalBounds().getCentre().toFloat()));
+    return findTopMenuWindow();
+}
+
+void EditorWindowRig::chooseInSettingsMenu (const juce::StringArray& path, bool deliver)
+{
+    // A popup menu closes at once while no window of the process has had the focus.
+    window->getPeer()->grabFocus();
+    ASSERT_NE (clickSettingsButton(), nullptr);
+
+    for (const auto& entry : path)
+        ASSERT_TRUE (pressMenuEntry (entry)) << entry;
+
+    if (deliver)
+        runPendingMessages();
 }
 
 juce::String EditorWindowRig::focusedControl() const

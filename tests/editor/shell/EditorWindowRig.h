@@ -31,8 +31,15 @@ protected:
     juce::Point<float> toWindow (juce::Point<float> canvasPoint) const;
     void clickCanvas (juce::Point<float> canvasPoint);
 
+    // The header's settings button, or null.
+    juce::Component* findSettingsButton() const;
+
     // Clicks the header's settings button; the menu's window, or null when no menu opened.
     juce::Component* clickSettingsButton();
+
+    // Opens the settings menu with a click on its button and goes down the entries of `path`;
+    // the choice reaches the editor unless told not to.
+    void chooseInSettingsMenu (const juce::StringArray& path, bool deliver = true);
 
     // The ID of the parameter whose control has the keyboard focus; empty when none has.
     juce::String focusedControl() const;

@@ -155,20 +155,6 @@ protected:
 
     ~SettingsMenuChoices() override { UiSettings::getShared()->setRecordFormat (0); }
 
-    // Opens the menu with a click on the settings button and goes down the entries of `path`.
-    void choose (const juce::StringArray& path, bool runResult = true)
-    {
-        // A popup menu closes at once while no window of the process has had the focus.
-        window->getPeer()->grabFocus();
-        ASSERT_NE (clickSettingsButton(), nullptr);
-
-        for (const auto& entry : path)
-            ASSERT_TRUE (test::pressMenuEntry (entry)) << entry;
-
-        if (runResult)
-            test::runPendingMessages();
-    }
-
     ModuleRack& rack() { return *test::findChild<ModuleRack> (editor->getCanvas()); }
     int tooltipWindows()
     {
@@ -201,7 +187,7 @@ TEST_F (SettingsMenuChoices, EachChoiceDoesWhatItSays)
     const auto settings = UiSettings::getShared();
 
     const std::vector<Case> cases {
-        { "a size", { tr ("Interface Size"), "125 %" }, {}, [&] { EXPECT_EQ (editor->getBounds().getWidth(), 1800); EXPECT_EQ (editor->getHeight(), 1125); } },
+        { "a size", { tr ("Interface Size"), "100 %" }, {}, [&] { EXPECT_EQ (editor->getWidth(), 1440); EXPECT_EQ (editor->getHeight(), 900); } },
         { "another size", { tr ("Interface Size"), "75 %" }, {}, [&] { EXPECT_EQ (editor->getWidth(), 1080); EXPECT_EQ (editor->getHeight(), 675); } },
         { "tooltips off", { tr ("Show Tooltips") }, {}, [&] { EXPECT_EQ (tooltipWindows(), 0); } },
         { "tooltips on", { tr ("Show Tooltips") }, {}, [&] { EXPECT_EQ (tooltipWindows(), 1); } },
@@ -248,7 +234,7 @@ TEST_F (SettingsMenuChoices, EachChoiceDoesWhatItSays)
         if (c.before)
             c.before();
 
-        choose (c.path);
+        chooseInSettingsMenu (c.path);
         EXPECT_EQ (test::findModalAlert(), nullptr) << test::alertText();
         c.check();
     }
@@ -289,7 +275,7 @@ TEST_F (SettingsMenuChoices, AFolderThatCannotBeCreatedOrOpenedIsReported)
 
         folders.succeed = ! c.desktopRefuses;
         folders.opened.clear();
-        choose ({ tr (c.item) });
+        chooseInSettingsMenu ({ tr (c.item) });
 
         EXPECT_EQ (test::alertText(), juce::String (c.item) + ". " + tr (c.message, { { "folder", c.folder.getFullPathName() } }));
         EXPECT_EQ (folders.opened.size(), c.desktopRefuses ? 1u : 0u);
@@ -306,7 +292,7 @@ protected:
 
 TEST_F (SettingsMenuInPlugin, AChoiceArrivingAfterTheEditorIsGoneDoesNothing)
 {
-    choose ({ tr ("Skin"), "Bass - Liquid" }, false);
+    chooseInSettingsMenu ({ tr ("Skin"), "Bass - Liquid" }, false);
 
     // The host closes the window before the choice is delivered.
     editor.reset();
