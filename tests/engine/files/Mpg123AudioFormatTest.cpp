@@ -54,12 +54,21 @@ const Encoding encodings[] = {
     { "8 kHz mono at 8 kbit/s", 8000, 1, 8, 1.0e-6f },
 };
 
-// The source that `encoding` makes of 1.5 s of tones, written to `file`.
-test::Channels writeTake (const juce::File& file, const Encoding& encoding)
+// 1.5 s of tones, encoded as `encoding` says into a temporary folder; `source` is empty when the
+// encoder failed.
+struct Take
 {
-    auto source = test::tones (encoding.rate, encoding.channels, encoding.rate * 3 / 2);
-    return test::writeMp3File (file, encoding.rate, source, encoding.kbps) ? source : test::Channels();
-}
+    explicit Take (const Encoding& encoding)
+        : source (test::tones (encoding.rate, encoding.channels, encoding.rate * 3 / 2))
+    {
+        if (! test::writeMp3File (file, encoding.rate, source, encoding.kbps))
+            source.clear();
+    }
+
+    test::TemporaryFolder temp;
+    juce::File file { temp.folder.getChildFile ("take.mp3") };
+    test::Channels source;
+};
 
 // Counts the bytes read through it, so a test sees whether a read went to the file at all.
 class CountingStream : public juce::InputStream
@@ -91,13 +100,12 @@ private:
 // length and timing.
 TEST (Mpg123AudioFormat, AFileReadsAsLongAsItWasEncodedFromItsFirstSample)
 {
-    test::TemporaryFolder temp;
-    const auto file = temp.folder.getChildFile ("take.mp3");
-    const auto source = writeTake (file, encodings[0]);
+    const Take take (encodings[0]);
+    const auto& source = take.source;
     ASSERT_FALSE (source.empty());
 
     juce::String reason;
-    auto reader = test::openWithTheApplicationsFormats (file, reason);
+    auto reader = test::openWithTheApplicationsFormats (take.file, reason);
     ASSERT_NE (reader, nullptr);
     EXPECT_EQ (reader->sampleRate, 44100.0);
     EXPECT_EQ (reader->numChannels, 2u);
@@ -133,9 +141,9 @@ TEST (Mpg123AudioFormat, AJumpLandsExactlyAndReadsOnToTheEnd)
     for (const auto& encoding : encodings)
     {
         SCOPED_TRACE (encoding.name);
-        test::TemporaryFolder temp;
-        const auto file = temp.folder.getChildFile ("take.mp3");
-        ASSERT_FALSE (writeTake (file, encoding).empty());
+        const Take take (encoding);
+        const auto& file = take.file;
+        ASSERT_FALSE (take.source.empty());
 
         juce::String reason;
         auto straight = test::openWithTheApplicationsFormats (file, reason);
@@ -177,17 +185,15 @@ TEST (Mpg123AudioFormat, AJumpLandsExactlyAndReadsOnToTheEnd)
 }
 
 // A damaged tag that announces days of audio: the reader counts the frames that are there, and a
-// read past them is silence at once, without reading the file again (the reader this one replaced
-// decoded the whole file again for every such read).
+// read past them is silence at once, without reading the file again.
 TEST (Mpg123AudioFormat, ATagThatClaimsDaysReadsNoFurtherThanTheFramesThatAreThere)
 {
-    test::TemporaryFolder temp;
-    const auto file = temp.folder.getChildFile ("take.mp3");
-    const auto source = writeTake (file, encodings[0]);
+    const Take take (encodings[0]);
+    const auto& source = take.source;
     ASSERT_FALSE (source.empty());
 
     juce::MemoryBlock bytes;
-    ASSERT_TRUE (file.loadFileAsData (bytes));
+    ASSERT_TRUE (take.file.loadFileAsData (bytes));
     auto* data = static_cast<juce::uint8*> (bytes.getData());
 
     // A stereo MPEG-1 frame: 4 bytes of header and 32 of side information, then "Info", its flags
