@@ -7,8 +7,8 @@ packages=(
     juce-modules-source
     libasound2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev
     libxcursor-dev libxcomposite-dev libgl-dev libpng-dev libjpeg-dev zlib1g-dev
-    libflac-dev libogg-dev libvorbis-dev libopus-dev libopusfile-dev
-    # The tests encode a small MP3 file of their own to damage.
+    libflac-dev libogg-dev libvorbis-dev libopus-dev libopusfile-dev libmpg123-dev
+    # The tests and the MP3 benchmark encode the MP3 files they read.
     libmp3lame-dev
     # The plug-in is tested in Ardour, headless (tests/host/ardour).
     ardour

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the static 64-bit Windows libraries that the MinGW-w64 build links, from Debian's own
-# source packages: libpng, libjpeg-turbo, FLAC, Ogg, Vorbis, Opus and opusfile. (zlib comes
-# ready-made from libz-mingw-w64-dev.)
+# source packages: libpng, libjpeg-turbo, FLAC, Ogg, Vorbis, Opus, opusfile and libmpg123, and
+# LAME for the Windows tests, which encode the MP3 files they read. (zlib comes ready-made from
+# libz-mingw-w64-dev.)
 #
 #   scripts/windows-deps.sh [PREFIX]      default PREFIX: build-windows/deps
 #
@@ -45,13 +46,18 @@ if ! apt-get "${apt_options[@]}" -qq update > "$work/apt/update.log" 2>&1; then
     cat "$work/apt/update.log" >&2
 fi
 
-# Fetches and unpacks the newest version of a source package that the registry still serves.
+# Fetches and unpacks the newest version of a source package that the registry still serves;
+# with "unpatched", without Debian's patches.
 fetch_source() {
-    local package=$1 version
+    local package=$1 patches=${2:-patched} version
+    local unpack=(apt-get "${apt_options[@]}" -qq source)
+    [ "$patches" = unpatched ] && unpack+=(--download-only)
     cd "$work/src"
     for version in $(apt-cache "${apt_options[@]}" showsrc "$package" \
                          | sed -n 's/^Version: //p' | sort -u -r -V); do
-        if apt-get "${apt_options[@]}" -qq source "$package=$version" > "$work/src/$package.log" 2>&1; then
+        if "${unpack[@]}" "$package=$version" > "$work/src/$package.log" 2>&1 \
+            && { [ "$patches" != unpatched ] \
+                 || dpkg-source --skip-patches -x "$work/src/${package}_"*.dsc >> "$work/src/$package.log" 2>&1; }; then
             source_dir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name "$package-*" | head -n 1)
             echo "  $package $version"
             return 0
@@ -113,6 +119,17 @@ autotools_install opus --disable-stack-protector --disable-doc --disable-extra-p
 
 fetch_source opusfile
 autotools_install opusfile --disable-http --disable-examples --disable-doc
+
+# Only libmpg123 is linked; the player program that comes with it is built without audio output
+# or network streams.
+fetch_source mpg123
+autotools_install mpg123 --with-cpu=x86-64 --disable-modules --with-audio=dummy --with-default-audio=dummy \
+    --enable-network=no
+
+# LAME's library for the tests only; the deliverables do not link it. Debian's patches change its
+# autotools files, which would then have to be made again; its release's configure script works.
+fetch_source lame unpatched
+autotools_install lame --disable-frontend --disable-decoder --disable-analyzer-hooks --disable-gtktest
 
 fetch_source libpng1.6
 cmake_install png -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF

@@ -6,8 +6,9 @@
 #      (no graphics driver: DXGI makes no factory), as on some Windows systems;
 #   2. the Windows tests (CTest, each test run through `wine`): the host-level test loads
 #      KESTROVAN.vst3, the platform layer's shell-folder and key-state calls are checked, the
-#      FLAC reader reads whole files and refuses damaged ones, and the editor runs on a window of
-#      its own, where what its timer changes must reach the pixels;
+#      FLAC reader reads whole files and refuses damaged ones, the MP3 reader reads gapless and
+#      lands its jumps exactly, and the editor runs on a window of its own, where what its timer
+#      changes must reach the pixels;
 #   3. `wineserver -k`: nothing of this Wine prefix is left running.
 set -euo pipefail
 cd "$(dirname "$0")/.."

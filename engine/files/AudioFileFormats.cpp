@@ -2,7 +2,8 @@
 
 #include "engine/files/CheckedFlacAudioFormat.h"
 #include "engine/files/CheckedFlacReader.h"
-#include "engine/files/ExactSeekMp3AudioFormat.h"
+#include "engine/files/Mpg123AudioFormat.h"
+#include "engine/files/Mpg123Reader.h"
 #include "engine/files/OpusAudioFormat.h"
 
 namespace kestrovan
@@ -18,10 +19,7 @@ void registerAudioFileFormats (juce::AudioFormatManager& formatManager)
    #endif
 
     formatManager.registerFormat (new OpusAudioFormat(), false);
-
-   #if JUCE_USE_MP3AUDIOFORMAT
-    formatManager.registerFormat (new ExactSeekMp3AudioFormat(), false);
-   #endif
+    formatManager.registerFormat (new Mpg123AudioFormat(), false);
 
    #if JUCE_USE_WINDOWS_MEDIA_FORMAT
     formatManager.registerFormat (new juce::WindowsMediaAudioFormat(), false);
@@ -65,6 +63,9 @@ juce::String getReadFailure (const juce::AudioFormatReader& reader)
 {
     if (auto* flac = dynamic_cast<const CheckedFlacReader*> (&reader))
         return flac->getFailure();
+
+    if (auto* mp3 = dynamic_cast<const Mpg123Reader*> (&reader))
+        return mp3->getFailure();
 
     return {};
 }

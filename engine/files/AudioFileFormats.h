@@ -10,7 +10,7 @@ namespace kestrovan
 // default: WAV and BWF, AIFF, FLAC, Ogg Vorbis, Opus, MP3 and, where the build has it, Windows
 // Media. The same list serves the file player and the offline renderer, so whatever plays can be
 // exported. FLAC is read by CheckedFlacAudioFormat, never by the framework's unchecked reader,
-// and MP3 by ExactSeekMp3AudioFormat, whose readers land exactly where a seek asks.
+// and MP3 by Mpg123AudioFormat, whose readers land exactly where a seek asks.
 void registerAudioFileFormats (juce::AudioFormatManager& formatManager);
 
 // Opens `file` as the format manager does (the first registered format that takes its extension

@@ -15,8 +15,8 @@ bool WatchedReader::readSamples (int* const* destChannels, int numDestChannels, 
                                  juce::int64 startSampleInFile, int numSamples)
 {
     // Past the end lies silence, and the source is asked only for what lies before it: the
-    // player's read-ahead reaches past the end of a file that does not loop, and some decoders
-    // (the framework's MP3 reader) answer such a read with false, which is no damage.
+    // player's read-ahead reaches past the end of a file that does not loop, and a decoder may
+    // answer such a read with false, which is no damage.
     const int requested = std::max (numSamples, 0);
     clearSamplesBeyondAvailableLength (destChannels, numDestChannels, startOffsetInDestBuffer, startSampleInFile,
                                        numSamples, lengthInSamples);

@@ -8,14 +8,17 @@
 
 namespace kestrovan::test
 {
-// An MP3 file made with LAME at 128 kbit/s; mono or joint stereo after the channel count.
-inline bool writeMp3File (const juce::File& file, int sampleRate, const Channels& channels)
+// An MP3 file made with LAME at `kbps` kbit/s (it may choose a lower sample rate for a low bit
+// rate); mono or joint stereo after the channel count. As the lame command does, it writes the
+// encoder's tag (frame count, encoder delay and padding) into the first frame, where that frame
+// is large enough to hold it (not at the lowest bit rates).
+inline bool writeMp3File (const juce::File& file, int sampleRate, const Channels& channels, int kbps = 128)
 {
     auto* lame = lame_init();
     lame_set_in_samplerate (lame, sampleRate);
     lame_set_num_channels (lame, (int) channels.size());
     lame_set_mode (lame, channels.size() > 1 ? JOINT_STEREO : MONO);
-    lame_set_brate (lame, 128);
+    lame_set_brate (lame, kbps);
     lame_set_quality (lame, 7);
 
     if (lame_init_params (lame) < 0)
@@ -35,7 +38,15 @@ inline bool writeMp3File (const juce::File& file, int sampleRate, const Channels
         bytes = flushed >= 0 ? bytes + flushed : -1;
     }
 
+    // The tag takes the place of the empty first frame that the encoder left for it.
+    std::vector<unsigned char> tag (2880);
+    const auto tagBytes = lame_get_lametag_frame (lame, tag.data(), tag.size());
     lame_close (lame);
-    return bytes > 0 && file.replaceWithData (encoded.data(), (size_t) bytes);
+
+    if (bytes <= 0 || tagBytes > (size_t) bytes)
+        return false;
+
+    std::copy (tag.begin(), tag.begin() + (std::ptrdiff_t) tagBytes, encoded.begin());
+    return file.replaceWithData (encoded.data(), (size_t) bytes);
 }
 } // namespace kestrovan::test
