@@ -31,7 +31,7 @@ protected:
 // The framework stores a value and then reports it through valueChanged; there the value is put
 // back at once, without notifying anyone again, before any listener reads the parameter.
 template <typename Base, typename Reported>
-class FiniteValueParameter final : public Base, public RefusedValueNotice
+class FiniteValueParameter : public Base, public RefusedValueNotice
 {
 public:
     using Base::Base;
@@ -61,5 +61,38 @@ private:
 
 using FiniteFloatParameter = FiniteValueParameter<juce::AudioParameterFloat, float>;
 using FiniteBoolParameter = FiniteValueParameter<juce::AudioParameterBool, bool>;
-using FiniteChoiceParameter = FiniteValueParameter<juce::AudioParameterChoice, int>;
+
+// The framework's choice rounds every value it stores to an item, and rounds a value that is not a
+// number to the first item, which the guard could not tell from a real choice of it. Its range
+// here is the framework's with that one difference: not a number stays not a number, for the
+// guard to refuse.
+class FiniteChoiceParameter final : public FiniteValueParameter<juce::AudioParameterChoice, int>
+{
+public:
+    using FiniteValueParameter::FiniteValueParameter;
+
+    const juce::NormalisableRange<float>& getNormalisableRange() const override { return range; }
+
+    // A host may ask for the text of any value: that of a value that is not a number is the
+    // current item's.
+    juce::String getText (float normalised, int) const override
+    {
+        const float index = convertFrom0to1 (normalised);
+        return choices[std::isnan (index) ? getIndex() : (int) index];
+    }
+
+private:
+    static juce::NormalisableRange<float> makeRange (int numChoices)
+    {
+        juce::NormalisableRange<float> r { 0.0f, (float) numChoices - 1.0f,
+                                           [] (float, float end, float v) { return juce::jlimit (0.0f, end, v * end); },
+                                           [] (float, float end, float v) { return juce::jlimit (0.0f, 1.0f, v / end); },
+                                           [] (float start, float end, float v)
+                                           { return std::isnan (v) ? v : (float) juce::roundToInt (juce::jlimit (start, end, v)); } };
+        r.interval = 1.0f;
+        return r;
+    }
+
+    const juce::NormalisableRange<float> range { makeRange (choices.size()) };
+};
 } // namespace kestrovan

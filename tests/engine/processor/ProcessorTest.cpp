@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace kestrovan
 {
 namespace
@@ -251,6 +253,28 @@ TEST (Processor, OnlyTheStandaloneHasPlayerAndRecorder)
     auto standalone = makeStandaloneProcessor();
     EXPECT_NE (standalone->filePlayer, nullptr);
     EXPECT_NE (standalone->recorder, nullptr);
+}
+
+// A host can send a value that is not a number; every parameter, choices among them, keeps the
+// value it had, and a choice names its current item for it.
+TEST (Processor, EveryParameterKeepsItsValueWhenAHostSendsNaN)
+{
+    KestrovanAudioProcessor processor (false);
+
+    for (auto* parameter : processor.getParameters())
+    {
+        auto& ranged = dynamic_cast<juce::RangedAudioParameter&> (*parameter);
+        SCOPED_TRACE (ranged.getParameterID().toStdString());
+        const float kept = ranged.convertTo0to1 (ranged.convertFrom0to1 (0.7f));
+        ranged.setValueNotifyingHost (kept);
+        ASSERT_NE (kept, ranged.getDefaultValue());
+
+        ranged.setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+        EXPECT_EQ (ranged.getValue(), kept);
+
+        if (dynamic_cast<juce::AudioParameterChoice*> (parameter) != nullptr)
+            EXPECT_EQ (ranged.getText (std::numeric_limits<float>::quiet_NaN(), 100), ranged.getText (kept, 100));
+    }
 }
 
 TEST (Processor, ProgramCallsNeverFallOutOfRange)
