@@ -20,7 +20,7 @@ namespace
 {
 using namespace kestrovan;
 
-constexpr double sampleRate = 48000.0;
+constexpr double displayRate = 48000.0;
 constexpr int samplesPerTick = 1584; // 33 ms
 constexpr float defaultScale = 0.9f;
 
@@ -29,7 +29,7 @@ struct Displays
 {
     Displays()
     {
-        processor.prepareToPlay (sampleRate, samplesPerTick);
+        processor.prepareToPlay (displayRate, samplesPerTick);
         const auto layout = CanvasLayout::compute (false, true);
         riderDisplay.setBounds (layout.riderDisplay);
         riderReadout.setBounds (layout.riderReadout);
@@ -46,7 +46,7 @@ struct Displays
 
         for (int i = 0; i < samplesPerTick; ++i, ++sampleCount)
         {
-            const auto s = level * (float) std::sin (2.0 * std::numbers::pi * 220.0 * (double) sampleCount / sampleRate);
+            const auto s = level * (float) std::sin (2.0 * std::numbers::pi * 220.0 * (double) sampleCount / displayRate);
             block.setSample (0, i, s);
             block.setSample (1, i, s);
         }

@@ -11,7 +11,7 @@ namespace
 {
 using namespace kestrovan;
 
-constexpr double sampleRate = 48000.0;
+constexpr double exportRate = 48000.0;
 constexpr double seconds = 60.0;
 constexpr int blockSize = 512;
 
@@ -21,22 +21,22 @@ struct SourceFile
     SourceFile()
     {
         folder.createDirectory();
-        const int numFrames = (int) (sampleRate * seconds);
+        const int numFrames = (int) (exportRate * seconds);
         juce::AudioBuffer<float> audio (2, numFrames);
         juce::Random random (1);
 
         for (int i = 0; i < numFrames; ++i)
         {
             // A 220 Hz tone that sounds for 0.8 s of every 1.2 s, over quiet noise.
-            const bool sounding = (i / (int) (sampleRate * 0.4)) % 3 != 2;
-            const float tone = sounding ? 0.05f * std::sin (juce::MathConstants<float>::twoPi * 220.0f * (float) i / (float) sampleRate) : 0.0f;
+            const bool sounding = (i / (int) (exportRate * 0.4)) % 3 != 2;
+            const float tone = sounding ? 0.05f * std::sin (juce::MathConstants<float>::twoPi * 220.0f * (float) i / (float) exportRate) : 0.0f;
             audio.setSample (0, i, tone + 0.001f * (random.nextFloat() - 0.5f));
             audio.setSample (1, i, 0.7f * audio.getSample (0, i));
         }
 
         juce::WavAudioFormat wav;
         std::unique_ptr<juce::AudioFormatWriter> writer (
-            wav.createWriterFor (new juce::FileOutputStream (file), sampleRate, 2, 24, {}, 0));
+            wav.createWriterFor (new juce::FileOutputStream (file), exportRate, 2, 24, {}, 0));
         writer->writeFromAudioSampleBuffer (audio, 0, numFrames);
     }
 
@@ -101,7 +101,7 @@ void BM_ExportWavCopy (benchmark::State& state)
         std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.file.createInputStream().release(), true));
         file.destination.deleteFile();
         std::unique_ptr<juce::AudioFormatWriter> writer (
-            wav.createWriterFor (new juce::FileOutputStream (file.destination, 32768), sampleRate, 2, 24, {}, 0));
+            wav.createWriterFor (new juce::FileOutputStream (file.destination, 32768), exportRate, 2, 24, {}, 0));
         juce::AudioBuffer<float> buffer (2, blockSize);
 
         for (juce::int64 pos = 0; pos < reader->lengthInSamples; pos += blockSize)

@@ -9,8 +9,8 @@ namespace
 {
 using namespace kestrovan;
 
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
+constexpr double playerRate = 48000.0;
+constexpr int playerBlockSize = 512;
 
 void FilePlayerHaltsWithoutADevice (benchmark::State& state)
 {
@@ -18,31 +18,31 @@ void FilePlayerHaltsWithoutADevice (benchmark::State& state)
     folder.createDirectory();
     const auto file = folder.getChildFile ("tone.wav");
     {
-        juce::AudioBuffer<float> audio (2, (int) sampleRate);
+        juce::AudioBuffer<float> audio (2, (int) playerRate);
         for (int i = 0; i < audio.getNumSamples(); ++i)
             for (int channel = 0; channel < 2; ++channel)
-                audio.setSample (channel, i, 0.1f * std::sin (juce::MathConstants<float>::twoPi * 220.0f * (float) i / (float) sampleRate));
+                audio.setSample (channel, i, 0.1f * std::sin (juce::MathConstants<float>::twoPi * 220.0f * (float) i / (float) playerRate));
 
         juce::WavAudioFormat wav;
         std::unique_ptr<juce::AudioFormatWriter> writer (
-            wav.createWriterFor (new juce::FileOutputStream (file), sampleRate, 2, 24, {}, 0));
+            wav.createWriterFor (new juce::FileOutputStream (file), playerRate, 2, 24, {}, 0));
         writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
     }
 
     {
         FilePlayer player;
-        player.prepareToPlay (blockSize, sampleRate);
+        player.prepareToPlay (playerBlockSize, playerRate);
 
         if (! player.loadFile (file))
             state.SkipWithError ("the file did not load");
 
-        juce::AudioBuffer<float> block (2, blockSize);
+        juce::AudioBuffer<float> block (2, playerBlockSize);
 
         for (auto _ : state)
         {
             state.PauseTiming();
             player.play();
-            player.render (block, 2, blockSize);
+            player.render (block, 2, playerBlockSize);
             state.ResumeTiming();
 
             if (state.range (0) == 0)

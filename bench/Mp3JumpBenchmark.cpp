@@ -15,7 +15,7 @@ namespace
 {
 using namespace kestrovan;
 
-constexpr int sampleRate = 44100;
+constexpr int mp3Rate = 44100;
 constexpr int minutes = 61;
 constexpr int readSamples = 4096;
 
@@ -25,8 +25,8 @@ struct LongMp3File
     {
         folder.createDirectory();
         auto* lame = lame_init();
-        lame_set_in_samplerate (lame, sampleRate);
-        lame_set_out_samplerate (lame, sampleRate);
+        lame_set_in_samplerate (lame, mp3Rate);
+        lame_set_out_samplerate (lame, mp3Rate);
         lame_set_num_channels (lame, 1);
         lame_set_mode (lame, MONO);
         lame_set_brate (lame, 32);
@@ -42,11 +42,11 @@ struct LongMp3File
     bool encode (lame_global_flags* lame)
     {
         juce::FileOutputStream out (file);
-        std::vector<float> tone ((size_t) sampleRate);
+        std::vector<float> tone ((size_t) mp3Rate);
         std::vector<unsigned char> encoded (tone.size() * 5 / 4 + 7200);
 
         for (size_t i = 0; i < tone.size(); ++i)
-            tone[i] = 0.25f * std::sin (juce::MathConstants<float>::twoPi * 440.0f * (float) i / (float) sampleRate);
+            tone[i] = 0.25f * std::sin (juce::MathConstants<float>::twoPi * 440.0f * (float) i / (float) mp3Rate);
 
         for (int second = 0; second < minutes * 60; ++second)
         {
@@ -95,13 +95,13 @@ void Mp3JumpBack (benchmark::State& state)
         return;
     }
 
-    const auto target = (juce::int64) state.range (0) * 60 * sampleRate;
+    const auto target = (juce::int64) state.range (0) * 60 * mp3Rate;
     juce::AudioBuffer<float> block (1, readSamples);
 
     for (auto _ : state)
     {
         state.PauseTiming();
-        reader->read (&block, 0, readSamples, target + sampleRate, true, false);
+        reader->read (&block, 0, readSamples, target + mp3Rate, true, false);
         state.ResumeTiming();
 
         if (! reader->read (&block, 0, readSamples, target, true, false))

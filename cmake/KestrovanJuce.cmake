@@ -22,12 +22,21 @@ if(WIN32)
     pkg_check_modules(KESTROVAN_WINDOWS_IMAGES REQUIRED IMPORTED_TARGET libpng libjpeg)
 endif()
 
-# The framework's headers are most of what each of our sources compiles (some 200 000 lines once
-# preprocessed): every target parses them once, into a precompiled header, instead of once per
-# source. `kind` names the headers: "engine" (processors, audio files and devices), "interface"
-# (all of the above and the interface's), "host" (the plug-in hosting side of the tests); with
-# TESTS the test framework's header joins them.
-function(kestrovan_precompile_headers target kind)
+# How our targets are compiled, for speed: the framework's headers are most of what each of our
+# sources compiles (some 200 000 lines once preprocessed), so every target parses them once, into a
+# precompiled header, and compiles its sources eight at a time, as one unit each, so that the
+# headers they share and the templates they use are compiled once per eight. `kind` names the
+# headers: "engine" (processors, audio files and devices), "interface" (all of the above and the
+# interface's), "host" (the plug-in hosting side of the tests).
+#
+# A source that includes the system's window headers (X11, Windows) is compiled on its own: their
+# macros (None, Status, KeyPress, min, max ...) would reach the sources compiled with it. Names in
+# anonymous namespaces are shared by the sources of one unit, so they must differ from file to file.
+#
+# With TESTS the target is a test's: the test framework's header joins the framework's, and its own
+# sources are optimised lightly whatever the configuration, as what the tests check is the
+# libraries, built as configured.
+function(kestrovan_compile_in_units target kind)
     cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
 
     if(kind STREQUAL "engine")
@@ -38,14 +47,32 @@ function(kestrovan_precompile_headers target kind)
     elseif(kind STREQUAL "host")
         set(headers <juce_audio_processors/juce_audio_processors.h>)
     else()
-        message(FATAL_ERROR "kestrovan_precompile_headers: unknown kind ${kind}")
+        message(FATAL_ERROR "kestrovan_compile_in_units: unknown kind ${kind}")
     endif()
 
     if(ARG_TESTS)
         list(APPEND headers <gtest/gtest.h>)
+        target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
     endif()
 
     target_precompile_headers(${target} PRIVATE ${headers})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(sourceDir ${target} SOURCE_DIR)
+
+    foreach(source IN LISTS sources)
+        get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${sourceDir}")
+
+        if(path MATCHES "\\.cpp$" AND EXISTS "${path}")
+            file(STRINGS "${path}" windowHeaders REGEX "^ *# *(include <(X11/|windows\\.h)|define JUCE_GUI_BASICS_INCLUDE_XHEADERS)")
+
+            if(windowHeaders)
+                set_source_files_properties("${path}" TARGET_DIRECTORY ${target}
+                    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+            endif()
+        endif()
+    endforeach()
 endfunction()
 
 function(kestrovan_add_juce_library name)
@@ -54,7 +81,8 @@ function(kestrovan_add_juce_library name)
     add_library(${name} STATIC)
     target_link_libraries(${name}
         PRIVATE ${ARG_MODULES}
-        PUBLIC juce::juce_recommended_config_flags PkgConfig::KESTROVAN_CODECS ZLIB::ZLIB)
+        PRIVATE juce::juce_recommended_config_flags
+        PUBLIC PkgConfig::KESTROVAN_CODECS ZLIB::ZLIB)
 
     if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
         target_link_libraries(${name} PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
@@ -83,6 +111,31 @@ function(kestrovan_add_juce_library name)
         target_link_options(${name} INTERFACE "LINKER:--wrap=CreateDXGIFactory")
     endif()
 
+    set_target_properties(${name} PROPERTIES
+        POSITION_INDEPENDENT_CODE ON
+        VISIBILITY_INLINES_HIDDEN ON
+        C_VISIBILITY_PRESET hidden
+        CXX_VISIBILITY_PRESET hidden)
+endfunction()
+
+# Modules compiled on top of a library of kestrovan_add_juce_library that holds everything they
+# depend on: their own sources only. So the modules that do not change with what sits on them are
+# compiled once per configuration, and only the plug-in hosting module twice (hosting off for the
+# deliverables, on for the host-level tests). HEADERS are the modules' header-only companions.
+function(kestrovan_add_juce_modules name)
+    cmake_parse_arguments(ARG "" "BASE" "MODULES;HEADERS;DEFINITIONS" ${ARGN})
+
+    add_library(${name} STATIC)
+    target_link_libraries(${name} PUBLIC ${ARG_BASE} ${ARG_HEADERS} PRIVATE juce::juce_recommended_config_flags)
+
+    foreach(module IN LISTS ARG_MODULES)
+        get_target_property(sources ${module} INTERFACE_SOURCES)
+        get_target_property(definitions ${module} INTERFACE_COMPILE_DEFINITIONS)
+        target_sources(${name} PRIVATE ${sources})
+        target_compile_definitions(${name} PUBLIC ${definitions})
+    endforeach()
+
+    target_compile_definitions(${name} PUBLIC ${ARG_DEFINITIONS})
     set_target_properties(${name} PROPERTIES
         POSITION_INDEPENDENT_CODE ON
         VISIBILITY_INLINES_HIDDEN ON

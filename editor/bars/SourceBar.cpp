@@ -20,7 +20,7 @@ constexpr int deviceRefreshInterval = 15; // ticks, about half a second
 
 // Widths and gaps of the layout, in order from the left and then from the right.
 constexpr int paddingX = 12, paddingY = 7;
-constexpr int sourcePairWidth = 172, buttonSize = 30, gapAfterSources = 6, gapAfterMicrophone = 8,
+constexpr int sourcePairWidth = 172, sourceButtonSize = 30, gapAfterSources = 6, gapAfterMicrophone = 8,
               gapAfterTransport = 5, gapBeforeContent = 6;
 constexpr int audioSettingsWidth = 128, deviceWidth = 240, gapRight = 8, gapBeforeExport = 10;
 } // namespace
@@ -124,13 +124,13 @@ void SourceBar::resized()
 
     if (microphoneButton.isVisible())
     {
-        microphoneButton.setBounds (area.removeFromLeft (buttonSize));
+        microphoneButton.setBounds (area.removeFromLeft (sourceButtonSize));
         area.removeFromLeft (gapAfterMicrophone);
     }
 
     for (auto* button : { &openButton, &playButton, &stopButton, &loopButton, &recordButton })
     {
-        button->setBounds (area.removeFromLeft (buttonSize));
+        button->setBounds (area.removeFromLeft (sourceButtonSize));
         area.removeFromLeft (gapAfterTransport);
     }
 
@@ -140,7 +140,7 @@ void SourceBar::resized()
     area.removeFromRight (gapRight);
     deviceArea = area.removeFromRight (deviceWidth);
     area.removeFromRight (gapRight);
-    exportButton.setBounds (area.removeFromRight (buttonSize));
+    exportButton.setBounds (area.removeFromRight (sourceButtonSize));
     area.removeFromRight (gapBeforeExport);
     contentArea = area;
 }

@@ -10,7 +10,7 @@ namespace kestrovan
 {
 namespace
 {
-constexpr float repaintStepDb = 0.05f;
+constexpr float riderRepaintStepDb = 0.05f;
 constexpr float targetZoneMarginX = 16.0f, targetZoneMarginY = 6.0f;
 constexpr float faderZoneMarginY = 16.0f;
 constexpr float targetMinDb = -42.0f; // the parameter's floor; the meter reaches lower
@@ -91,7 +91,7 @@ RiderDisplay::Shown RiderDisplay::read() const noexcept
 void RiderDisplay::tick()
 {
     const auto now = read();
-    const auto near = [] (float a, float b) { return std::abs (a - b) < repaintStepDb; };
+    const auto near = [] (float a, float b) { return std::abs (a - b) < riderRepaintStepDb; };
 
     // Range and idle gain are compared one by one: any single key made of the three collides.
     if (near (now.gainDb, shown.gainDb) && near (now.levelDb, shown.levelDb) && near (now.targetDb, shown.targetDb)

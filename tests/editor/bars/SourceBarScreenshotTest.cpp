@@ -26,14 +26,14 @@ enum class Scene
     live
 };
 
-struct Shot
+struct SourceBarShot
 {
     const char* name;
     Scene scene;
     int skin;
 };
 
-class SourceBarScreenshot : public test::EditorTest, public ::testing::WithParamInterface<Shot>
+class SourceBarScreenshot : public test::EditorTest, public ::testing::WithParamInterface<SourceBarShot>
 {
 protected:
     // A sung phrase: a tone that swells and fades, with a louder word in the middle.
@@ -139,8 +139,8 @@ TEST_P (SourceBarScreenshot, IsSavedForReview)
 }
 
 INSTANTIATE_TEST_SUITE_P (SourceBar, SourceBarScreenshot,
-                          ::testing::Values (Shot { "file", Scene::file, 0 }, Shot { "recording", Scene::recording, 1 },
-                                             Shot { "live", Scene::live, 2 }, Shot { "live-pearl", Scene::live, 3 }),
+                          ::testing::Values (SourceBarShot { "file", Scene::file, 0 }, SourceBarShot { "recording", Scene::recording, 1 },
+                                             SourceBarShot { "live", Scene::live, 2 }, SourceBarShot { "live-pearl", Scene::live, 3 }),
                           [] (const auto& info) { return juce::String (info.param.name).removeCharacters ("-").toStdString(); });
 } // namespace
 } // namespace kestrovan

@@ -13,13 +13,13 @@ namespace kestrovan
 {
 namespace
 {
-struct Shot
+struct OverlayShot
 {
     const char* language;
     bool guide;
 };
 
-class OverlayScreenshot : public test::EditorTest, public ::testing::WithParamInterface<Shot>
+class OverlayScreenshot : public test::EditorTest, public ::testing::WithParamInterface<OverlayShot>
 {
 };
 
@@ -60,8 +60,8 @@ TEST_P (OverlayScreenshot, IsSavedForReview)
 }
 
 INSTANTIATE_TEST_SUITE_P (Overlays, OverlayScreenshot,
-                          ::testing::Values (Shot { "en", false }, Shot { "ru", false }, Shot { "es", false },
-                                             Shot { "en", true }, Shot { "ru", true }, Shot { "es", true }),
+                          ::testing::Values (OverlayShot { "en", false }, OverlayShot { "ru", false }, OverlayShot { "es", false },
+                                             OverlayShot { "en", true }, OverlayShot { "ru", true }, OverlayShot { "es", true }),
                           [] (const auto& info) {
                               return std::string (info.param.guide ? "Guide" : "About") + info.param.language;
                           });

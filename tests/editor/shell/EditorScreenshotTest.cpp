@@ -11,20 +11,20 @@ namespace kestrovan
 {
 namespace
 {
-struct Shot
+struct EditorShot
 {
     bool standalone;
     int skin;
     float size;
 };
 
-std::string shotName (const ::testing::TestParamInfo<Shot>& info)
+std::string shotName (const ::testing::TestParamInfo<EditorShot>& info)
 {
     return std::string (info.param.standalone ? "Standalone" : "Plugin") + "Skin" + std::to_string (info.param.skin)
          + "At" + std::to_string (juce::roundToInt (info.param.size * 100.0f));
 }
 
-class EditorScreenshot : public test::EditorTest, public ::testing::WithParamInterface<Shot>
+class EditorScreenshot : public test::EditorTest, public ::testing::WithParamInterface<EditorShot>
 {
 };
 
@@ -55,9 +55,9 @@ TEST_P (EditorScreenshot, IsSavedForReview)
     test::saveArtefact (image, "editor-" + juce::String (shotName ({ shot, 0 })));
 }
 
-std::vector<Shot> allShots()
+std::vector<EditorShot> allShots()
 {
-    std::vector<Shot> shots;
+    std::vector<EditorShot> shots;
     for (const bool standalone : { false, true })
         for (int skin = 0; skin < numSkins; ++skin)
             for (const float size : { 1.0f, 0.75f })

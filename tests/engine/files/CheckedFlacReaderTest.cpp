@@ -15,7 +15,7 @@ using test::FlacImage;
 using test::ReadOutcome;
 
 constexpr double rate = 44100.0;
-constexpr int blockSize = 4096;   // the framework's writer at its fastest level
+constexpr int flacBlockSize = 4096;   // the framework's writer at its fastest level
 constexpr int numFrames = 40000; // nine whole blocks and a shorter last one
 constexpr juce::int64 noLimit = std::numeric_limits<juce::int64>::max();
 
@@ -160,7 +160,7 @@ TEST (CheckedFlacReader, DamagedFilesAreRefusedOrReadToTheirEnd)
           Expect::stopsPartWay, damaged, 0 },
         { "cut between two frames", 2, [] (FlacImage& f) { f.cut (f.frameStarts[6]); }, Expect::stopsPartWay, endsEarly, 0 },
         { "length left out, cut after a frame", 2, [] (FlacImage& f) { f.setTotalSamples (0); f.cut (f.frameStarts[6]); },
-          Expect::readsToEnd, {}, 6 * blockSize },
+          Expect::readsToEnd, {}, 6 * flacBlockSize },
         { "length left out, a middle frame damaged", 2, [] (FlacImage& f) { f.setTotalSamples (0); f.flipByte (f.frameMiddle (5)); },
           Expect::refused, damaged, 0 },
     };

@@ -14,8 +14,8 @@ namespace kestrovan
 {
 namespace
 {
-constexpr int blockSize = 512;
-constexpr double rate = 44100.0;
+constexpr int playbackBlockSize = 512;
+constexpr double playbackRate = 44100.0;
 
 // Renders the player on a thread of its own, as the device does, about in real time (a block of
 // 512 samples at 44.1 kHz lasts 11.6 ms).
@@ -23,16 +23,16 @@ struct AudioThread
 {
     explicit AudioThread (FilePlayer& p) : player (p)
     {
-        player.prepareToPlay (blockSize, rate);
+        player.prepareToPlay (playbackBlockSize, playbackRate);
         thread = std::thread ([this]
         {
-            juce::AudioBuffer<float> block (2, blockSize);
+            juce::AudioBuffer<float> block (2, playbackBlockSize);
 
             while (! quit.load())
             {
-                player.render (block, 2, blockSize);
+                player.render (block, 2, playbackBlockSize);
 
-                if (block.getMagnitude (0, blockSize) > 0.01f)
+                if (block.getMagnitude (0, playbackBlockSize) > 0.01f)
                     heardSound = true;
 
                 std::this_thread::sleep_for (std::chrono::milliseconds (10));
@@ -53,8 +53,8 @@ struct AudioThread
 
 test::FlacImage makeFlac (const juce::File& folder, int channels, double seconds)
 {
-    const int numFrames = (int) (rate * seconds);
-    return test::makeFlacImage (folder.getChildFile ("good.flac"), rate, test::tones (rate, channels, numFrames), 16);
+    const int numFrames = (int) (playbackRate * seconds);
+    return test::makeFlacImage (folder.getChildFile ("good.flac"), playbackRate, test::tones (playbackRate, channels, numFrames), 16);
 }
 } // namespace
 
@@ -65,7 +65,7 @@ TEST (FilePlayer, ADamagedFlacFileIsRefusedAndThePreviousFileStays)
     test::TemporaryFolder temp;
     FilePlayer player;
     const auto good = temp.folder.getChildFile ("good.wav");
-    test::writeWav (good, rate, test::tones (rate, 2, (int) rate));
+    test::writeWav (good, playbackRate, test::tones (playbackRate, 2, (int) playbackRate));
     ASSERT_TRUE (player.loadFile (good));
 
     auto image = makeFlac (temp.folder, 1, 0.5);
@@ -112,7 +112,7 @@ TEST (FilePlayer, AFileThatTurnsBadPartWayStopsThePlayerWithTheReason)
     EXPECT_FALSE (player.isPlaying());
 
     const auto good = temp.folder.getChildFile ("good.wav");
-    test::writeWav (good, rate, test::tones (rate, 2, (int) rate));
+    test::writeWav (good, playbackRate, test::tones (playbackRate, 2, (int) playbackRate));
     ASSERT_TRUE (player.loadFile (good));
     EXPECT_EQ (player.getReadError(), juce::String());
     player.play();

@@ -12,16 +12,16 @@ namespace kestrovan
 {
 namespace
 {
-constexpr int blockSize = 512;
+constexpr int mp3BlockSize = 512;
 
 // Reads `reader` from `from` up to `to` in blocks; false when a read fails.
 bool readRange (juce::AudioFormatReader& reader, juce::int64 from, juce::int64 to, juce::AudioBuffer<float>* into = nullptr)
 {
-    juce::AudioBuffer<float> block (2, blockSize);
+    juce::AudioBuffer<float> block (2, mp3BlockSize);
 
-    for (auto pos = from; pos < to; pos += blockSize)
+    for (auto pos = from; pos < to; pos += mp3BlockSize)
     {
-        const int n = (int) std::min<juce::int64> (blockSize, to - pos);
+        const int n = (int) std::min<juce::int64> (mp3BlockSize, to - pos);
 
         if (! reader.read (&block, 0, n, pos, true, true))
             return false;

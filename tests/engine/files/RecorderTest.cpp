@@ -17,7 +17,7 @@ struct RecorderTestAccess
 
 namespace
 {
-constexpr int blockSize = 480;
+constexpr int recordBlockSize = 480;
 
 // A tone of peak 0.25 on the left and its half on the right.
 std::vector<float> toneFor (int numSamples, float scale)
@@ -33,7 +33,7 @@ std::vector<float> toneFor (int numSamples, float scale)
 // Offers `numBlocks` blocks of the stereo tone to the recorder.
 void feed (Recorder& recorder, int numBlocks)
 {
-    const auto tone = toneFor (blockSize * numBlocks, 1.0f);
+    const auto tone = toneFor (recordBlockSize * numBlocks, 1.0f);
     std::vector<float> half (tone);
 
     for (auto& s : half)
@@ -41,16 +41,16 @@ void feed (Recorder& recorder, int numBlocks)
 
     for (int b = 0; b < numBlocks; ++b)
     {
-        const float* channels[2] { tone.data() + b * blockSize, half.data() + b * blockSize };
-        recorder.write (channels, blockSize);
+        const float* channels[2] { tone.data() + b * recordBlockSize, half.data() + b * recordBlockSize };
+        recorder.write (channels, recordBlockSize);
     }
 }
 
 void feedConstant (Recorder& recorder, float value)
 {
-    const std::vector<float> block ((size_t) blockSize, value);
+    const std::vector<float> block ((size_t) recordBlockSize, value);
     const float* channels[2] { block.data(), block.data() };
-    recorder.write (channels, blockSize);
+    recorder.write (channels, recordBlockSize);
 }
 } // namespace
 
@@ -79,7 +79,7 @@ TEST (Recorder, EachFormatWritesEveryFrameItAccepted)
         ASSERT_TRUE (recorder.start (file, 48000.0, format, &error)) << error;
         EXPECT_TRUE (recorder.isRecording());
         feed (recorder, 100);
-        EXPECT_DOUBLE_EQ (recorder.getRecordedSeconds(), 100.0 * blockSize / 48000.0);
+        EXPECT_DOUBLE_EQ (recorder.getRecordedSeconds(), 100.0 * recordBlockSize / 48000.0);
         EXPECT_TRUE (recorder.stop (&error)) << error;
         EXPECT_FALSE (recorder.isRecording());
         EXPECT_EQ (recorder.getFile(), file);
@@ -90,14 +90,14 @@ TEST (Recorder, EachFormatWritesEveryFrameItAccepted)
         EXPECT_EQ (reader->sampleRate, 48000.0);
         EXPECT_EQ (reader->numChannels, 2u);
         EXPECT_EQ ((int) reader->bitsPerSample, c.bits);
-        EXPECT_EQ (reader->lengthInSamples, 100 * blockSize);
+        EXPECT_EQ (reader->lengthInSamples, 100 * recordBlockSize);
 
         // The lossless formats give back what was offered (to 24 bits); the lossy one its level.
         const auto recorded = test::readAudioFile (file);
 
         for (int channel = 0; channel < 2; ++channel)
         {
-            const auto expected = toneFor (100 * blockSize, channel == 0 ? 1.0f : 0.5f);
+            const auto expected = toneFor (100 * recordBlockSize, channel == 0 ? 1.0f : 0.5f);
             juce::AudioBuffer<float> offered (1, (int) expected.size());
             offered.copyFrom (0, 0, expected.data(), (int) expected.size());
 
@@ -157,13 +157,13 @@ TEST (Recorder, AWriteWhileTheLockIsBusyDropsThatBlockOnly)
     }
     feedConstant (recorder, -0.25f);
 
-    EXPECT_DOUBLE_EQ (recorder.getRecordedSeconds(), 2.0 * blockSize / 48000.0);
+    EXPECT_DOUBLE_EQ (recorder.getRecordedSeconds(), 2.0 * recordBlockSize / 48000.0);
     ASSERT_TRUE (recorder.stop());
 
     const auto recorded = test::readAudioFile (file);
-    ASSERT_EQ (recorded.getNumSamples(), 2 * blockSize);
-    EXPECT_NEAR (recorded.getSample (0, blockSize - 1), 0.25f, 1e-6);
-    EXPECT_NEAR (recorded.getSample (0, blockSize), -0.25f, 1e-6);
+    ASSERT_EQ (recorded.getNumSamples(), 2 * recordBlockSize);
+    EXPECT_NEAR (recorded.getSample (0, recordBlockSize - 1), 0.25f, 1e-6);
+    EXPECT_NEAR (recorded.getSample (0, recordBlockSize), -0.25f, 1e-6);
 }
 
 // Recordings are named to the second: one started in the same second as the last must not
@@ -188,8 +188,8 @@ TEST (Recorder, AnExistingFileIsNeverReplaced)
     EXPECT_NE (second, first);
     EXPECT_EQ (second.getParentDirectory(), temp.folder);
     EXPECT_EQ (second.getFileExtension(), ".wav");
-    EXPECT_EQ (test::readAudioFile (first).getNumSamples(), 10 * blockSize);
-    EXPECT_EQ (test::readAudioFile (second).getNumSamples(), 20 * blockSize);
+    EXPECT_EQ (test::readAudioFile (first).getNumSamples(), 10 * recordBlockSize);
+    EXPECT_EQ (test::readAudioFile (second).getNumSamples(), 20 * recordBlockSize);
 
     // Nor is a file that is not a recording at all.
     const auto other = temp.folder.getChildFile ("notes.flac");

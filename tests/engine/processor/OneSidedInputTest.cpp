@@ -17,25 +17,25 @@ namespace kestrovan
 namespace
 {
 constexpr double rate = 48000.0;
-constexpr int blockSize = 480;
+constexpr int liveBlockSize = 480;
 
 std::unique_ptr<KestrovanAudioProcessor> makeBypassedStandalone()
 {
     auto processor = test::makeStandaloneProcessor();
     test::setParameter (*processor, "bypass", 1.0f);
-    processor->setRateAndBufferSizeDetails (rate, blockSize);
-    processor->prepareToPlay (rate, blockSize);
+    processor->setRateAndBufferSizeDetails (rate, liveBlockSize);
+    processor->prepareToPlay (rate, liveBlockSize);
     return processor;
 }
 
 // Block `block` of a sine of the given peak; 300 Hz gives exactly three periods a block.
 std::vector<float> sineBlock (double frequency, float peak, int block)
 {
-    std::vector<float> samples ((size_t) blockSize);
+    std::vector<float> samples ((size_t) liveBlockSize);
 
-    for (int i = 0; i < blockSize; ++i)
+    for (int i = 0; i < liveBlockSize; ++i)
         samples[(size_t) i] = peak * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency
-                                                       * (block * blockSize + i) / rate);
+                                                       * (block * liveBlockSize + i) / rate);
 
     return samples;
 }
@@ -54,9 +54,9 @@ bool sameSamples (const float* a, const std::vector<float>& b)
 std::array<int, 2> processLive (KestrovanAudioProcessor& processor, const std::vector<float>& left,
                                 const std::vector<float>& right)
 {
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    buffer.copyFrom (0, 0, left.data(), blockSize);
-    buffer.copyFrom (1, 0, right.data(), blockSize);
+    juce::AudioBuffer<float> buffer (2, liveBlockSize);
+    buffer.copyFrom (0, 0, left.data(), liveBlockSize);
+    buffer.copyFrom (1, 0, right.data(), liveBlockSize);
     juce::MidiBuffer midi;
     processor.processBlock (buffer, midi);
 
@@ -115,7 +115,7 @@ TEST (OneSidedInput, AChannelThatFallsSilentIsTrustedWhileItsPeakHoldDecays)
         ASSERT_EQ (processLive (*processor, sine, sine), (std::array<int, 2> { 0, 1 }));
     }
 
-    const std::vector<float> silence ((size_t) blockSize, 0.0f);
+    const std::vector<float> silence ((size_t) liveBlockSize, 0.0f);
 
     // Block k after the fall holds 0.3 x exp (-0.02 k): below 0.003 from k = 231 (2.31 s) on.
     for (int k = 1; k <= 260; ++k)
@@ -143,7 +143,7 @@ TEST (OneSidedInput, AFileIsNeverRepaired)
     processor->inputSource = KestrovanAudioProcessor::InputSource::audioFile;
     processor->filePlayer->play();
 
-    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::AudioBuffer<float> buffer (2, liveBlockSize);
     juce::MidiBuffer midi;
     int blocksHeard = 0;
 
@@ -151,13 +151,13 @@ TEST (OneSidedInput, AFileIsNeverRepaired)
     for (int block = 0; block < 5000 && blocksHeard < 100; ++block)
     {
         // A live input that would be repaired if it were processed.
-        juce::FloatVectorOperations::fill (buffer.getWritePointer (0), 0.5f, blockSize);
-        buffer.clear (1, 0, blockSize);
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (0), 0.5f, liveBlockSize);
+        buffer.clear (1, 0, liveBlockSize);
         processor->processBlock (buffer, midi);
 
-        ASSERT_EQ (buffer.getMagnitude (0, 0, blockSize), 0.0f) << "block " << block;
+        ASSERT_EQ (buffer.getMagnitude (0, 0, liveBlockSize), 0.0f) << "block " << block;
 
-        if (buffer.getMagnitude (1, 0, blockSize) > 0.01f)
+        if (buffer.getMagnitude (1, 0, liveBlockSize) > 0.01f)
             ++blocksHeard;
 
         juce::Thread::sleep (1);

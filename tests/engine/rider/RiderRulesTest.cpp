@@ -52,9 +52,9 @@ double levelAfter (double p1, double p2, double tau, long samples)
 
 double toDb (double p) { return 10.0 * std::log10 (p); }
 
-struct Rig
+struct RulesRig
 {
-    explicit Rig (const Settings& settings)
+    explicit RulesRig (const Settings& settings)
     {
         for (const auto& [id, value] : settings)
             test::setParameter (processor, id, value);
@@ -100,7 +100,7 @@ TEST (RiderRules, HoldReturnsToActiveWhenTenOfThirtyHopsComeNear)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        Rig rig ({ { "holdTime", 120.0f } });
+        RulesRig rig ({ { "holdTime", 120.0f } });
         rig.run (100, steady (-40.0));
         ASSERT_EQ (rig.rider().gateState.load(), GateState::active);
 
@@ -140,7 +140,7 @@ TEST (RiderRules, FreezeWithinAWordHoldsTheGainWhileTheVoiceFallsAway)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        Rig rig ({ { "speedMode", 1.0f }, { "target", -30.0f }, { "vocalSens", -60.0f },
+        RulesRig rig ({ { "speedMode", 1.0f }, { "target", -30.0f }, { "vocalSens", -60.0f },
                    { "rangeMin", -12.0f }, { "rangeMax", 12.0f } });
         rig.run (3000, steady (-30.0));
 
@@ -171,7 +171,7 @@ TEST (RiderRules, BreathWinsOverASimultaneousSibilantAndScalesTheBoost)
 {
     // A phrase at -30 dB wants +9 dB; the range stops it at +6. A quiet bright sound inside it is
     // a breath (10 ms level more than 6 dB under the reference) and a sibilant at once.
-    Rig rig ({ { "breathOn", 1.0f }, { "sibilanceOn", 1.0f }, { "breathSens", 50.0f }, { "breathHold", 20.0f } });
+    RulesRig rig ({ { "breathOn", 1.0f }, { "sibilanceOn", 1.0f }, { "breathSens", 50.0f }, { "breathHold", 20.0f } });
     rig.run (3000, steady (-30.0));
     ASSERT_NEAR (rig.rider().appliedGainDb.load(), 6.0f, 0.01f);
 
@@ -220,7 +220,7 @@ TEST (RiderRules, GuardBandsAreButterworthHighPassesAt1200And4000Hz)
     for (const double frequency : { 1000.0, 2000.0, 3000.0, 4000.0, 6000.0 })
     {
         SCOPED_TRACE (frequency);
-        Rig rig ({ { "sibilanceOn", 1.0f } });
+        RulesRig rig ({ { "sibilanceOn", 1.0f } });
         rig.run (300, tone (frequency, -30.0));
         EXPECT_NEAR (rig.rider().bands.breathRatioDb, shareDb (frequency, 1200.0), 0.02f);
         EXPECT_NEAR (rig.rider().bands.sibilanceRatioDb, shareDb (frequency, 4000.0), 0.02f);
@@ -237,7 +237,7 @@ TEST (RiderRules, SpeedModesScaleAttackAndReleaseTimes)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        Rig rig ({ { "speedMode", (float) c.mode }, { "attack", 40.0f }, { "release", 400.0f } });
+        RulesRig rig ({ { "speedMode", (float) c.mode }, { "attack", 40.0f }, { "release", 400.0f } });
         rig.run (3000, steady (-30.0));
 
         for (const auto& step : { std::pair { -40.0f, -6.0 }, std::pair { -21.0f, 6.0 } })
@@ -277,7 +277,7 @@ TEST (RiderRules, ResetStartsFromTheManualOrIdleGainInsideTheRange)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        Rig rig (c.settings);
+        RulesRig rig (c.settings);
         const float x = (float) std::sqrt (power (-30.0));
         const float startGain = (float) std::pow (10.0, c.startDb / 20.0);
 
