@@ -75,6 +75,15 @@ function(kestrovan_compile_in_units target kind)
     endforeach()
 endfunction()
 
+# The framework's symbols stay inside the plug-in's shared library, which hosts load beside others.
+function(kestrovan_hide_juce_symbols name)
+    set_target_properties(${name} PROPERTIES
+        POSITION_INDEPENDENT_CODE ON
+        VISIBILITY_INLINES_HIDDEN ON
+        C_VISIBILITY_PRESET hidden
+        CXX_VISIBILITY_PRESET hidden)
+endfunction()
+
 function(kestrovan_add_juce_library name)
     cmake_parse_arguments(ARG "" "" "MODULES;DEFINITIONS" ${ARGN})
 
@@ -111,11 +120,7 @@ function(kestrovan_add_juce_library name)
         target_link_options(${name} INTERFACE "LINKER:--wrap=CreateDXGIFactory")
     endif()
 
-    set_target_properties(${name} PROPERTIES
-        POSITION_INDEPENDENT_CODE ON
-        VISIBILITY_INLINES_HIDDEN ON
-        C_VISIBILITY_PRESET hidden
-        CXX_VISIBILITY_PRESET hidden)
+    kestrovan_hide_juce_symbols(${name})
 endfunction()
 
 # Modules compiled on top of a library of kestrovan_add_juce_library that holds everything they
@@ -136,9 +141,5 @@ function(kestrovan_add_juce_modules name)
     endforeach()
 
     target_compile_definitions(${name} PUBLIC ${ARG_DEFINITIONS})
-    set_target_properties(${name} PROPERTIES
-        POSITION_INDEPENDENT_CODE ON
-        VISIBILITY_INLINES_HIDDEN ON
-        C_VISIBILITY_PRESET hidden
-        CXX_VISIBILITY_PRESET hidden)
+    kestrovan_hide_juce_symbols(${name})
 endfunction()

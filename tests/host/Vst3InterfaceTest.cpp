@@ -380,6 +380,19 @@ std::vector<Vst3TestHost::HostCall> callsFor (const std::vector<Vst3TestHost::Ho
     return found;
 }
 
+// `blocks` blocks of a vocal that is quiet and loud by turns, Automation = Write from the first on;
+// the test's own message loop runs for `pumpMilliseconds` after each.
+void rollInWriteMode (Vst3TestHost& host, Channels& channels, int blocks, int pumpMilliseconds)
+{
+    for (int block = 0; block < blocks; ++block)
+    {
+        host.process (channels.next (block % 20 < 10 ? 0.05f : 0.5f), blockSize,
+                      block == 0 ? std::vector<std::pair<unsigned int, double>> { { host.parameterId ("Automation"), 0.5 } }
+                                 : std::vector<std::pair<unsigned int, double>> {});
+        kestrovan::test::pumpMessages (pumpMilliseconds);
+    }
+}
+
 // Every begin is followed by its end before the next begin, and every edit falls inside a gesture.
 void expectOneGestureAtATime (const std::vector<Vst3TestHost::HostCall>& calls)
 {
@@ -415,13 +428,7 @@ TEST (Vst3Interface, NeverCallsTheHandlerAfterTheHostWithdrewIt)
     host.start (sampleRate, blockSize);
     Channels channels (2, 2, 2);
 
-    for (int block = 0; block < 100; ++block)
-    {
-        host.process (channels.next (block % 20 < 10 ? 0.05f : 0.5f), blockSize,
-                      block == 0 ? std::vector<std::pair<unsigned int, double>> { { host.parameterId ("Automation"), 0.5 } }
-                                 : std::vector<std::pair<unsigned int, double>> {});
-        kestrovan::test::pumpMessages (10);
-    }
+    rollInWriteMode (host, channels, 100, 10);
 
     host.close();
     const auto calls = host.takeHostCalls();
@@ -445,13 +452,7 @@ TEST (Vst3Interface, WritesNothingToTheHandlerWhileProcessingOffline)
     host.start (sampleRate, blockSize, true);
     Channels channels (2, 2, 2);
 
-    for (int block = 0; block < 200; ++block)
-    {
-        host.process (channels.next (block % 20 < 10 ? 0.05f : 0.5f), blockSize,
-                      block == 0 ? std::vector<std::pair<unsigned int, double>> { { host.parameterId ("Automation"), 0.5 } }
-                                 : std::vector<std::pair<unsigned int, double>> {});
-        kestrovan::test::pumpMessages (2);
-    }
+    rollInWriteMode (host, channels, 200, 2);
 
     host.stop();
     EXPECT_TRUE (callsFor (host.takeHostCalls(), riderGain).empty());
