@@ -8,6 +8,23 @@
 
 namespace kestrovan
 {
+namespace
+{
+// Far more channels than any recording holds. A damaged WAV header can announce 65535 channels in
+// a field the framework reads as signed and widens to 2^32 - 1, which its reading then takes for a
+// negative count, and reads before its list of channels.
+constexpr unsigned int maxFileChannels = 64;
+
+// Why a reader's announced format cannot be read; empty when it can.
+juce::String describeUnreadableFormat (const juce::AudioFormatReader& reader)
+{
+    if (reader.numChannels < 1 || reader.numChannels > maxFileChannels)
+        return "it announces " + juce::String (reader.numChannels) + " channels";
+
+    return {};
+}
+} // namespace
+
 void registerAudioFileFormats (juce::AudioFormatManager& formatManager)
 {
     formatManager.registerFormat (new juce::WavAudioFormat(), true);
@@ -51,8 +68,10 @@ std::unique_ptr<juce::AudioFormatReader> openAudioFile (juce::AudioFormatManager
 
         if (reader != nullptr)
         {
-            reason.clear();
-            return reader;
+            reason = describeUnreadableFormat (*reader);
+
+            if (reason.isEmpty())
+                return reader;
         }
     }
 

@@ -14,8 +14,9 @@ namespace kestrovan
 void registerAudioFileFormats (juce::AudioFormatManager& formatManager);
 
 // Opens `file` as the format manager does (the first registered format that takes its extension
-// and can read it). When none can, `reason` tells why where the format knows (a damaged FLAC
-// file) and stays empty where it does not (a missing file, a format nobody registered). With
+// and can read it). When none can, `reason` tells why where that is known (a damaged FLAC file, a
+// header that announces more channels than a file holds) and stays empty where it is not (a
+// missing file, a format nobody registered). With
 // bufferBytes the file is read through a buffer of that size, for a reader that reads it through
 // from start to end in large pieces.
 std::unique_ptr<juce::AudioFormatReader> openAudioFile (juce::AudioFormatManager& formatManager, const juce::File& file,

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace kestrovan
 {
 namespace
@@ -135,5 +137,30 @@ TEST (DamagedAudioFiles, EveryFormatRefusesOrReadsItsDamagedCopies)
             test::readAsThePlayerSeeks (copy, random, 8, whole.length * 4);
         }
     }
+}
+
+// A WAV header whose channel count reads 65535: the framework's reader takes it for 2^32 - 1 and
+// then for a negative count, and reads before its list of channels. The file is refused, with its
+// reason, and never read.
+TEST (DamagedAudioFiles, AWavFileAnnouncingImpossiblyManyChannelsIsRefused)
+{
+    test::TemporaryFolder temp;
+    const auto file = temp.folder.getChildFile ("channels.wav");
+    ASSERT_TRUE (writeWith (juce::WavAudioFormat(), file, 48000.0, 2, 32));
+
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes));
+    const auto fmt = std::string_view ((const char*) bytes.getData(), bytes.getSize()).find ("fmt ");
+    ASSERT_NE (fmt, std::string_view::npos);
+    bytesOf (bytes)[fmt + 10] = 0xff; // the chunk's channel count, after its id, size and format tag
+    bytesOf (bytes)[fmt + 11] = 0xff;
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    juce::String reason;
+    EXPECT_EQ (test::openWithTheApplicationsFormats (file, reason), nullptr);
+    EXPECT_TRUE (reason.contains ("channels")) << reason;
+
+    juce::Random random (seed);
+    test::readAsThePlayerSeeks (file, random, 8, 48000);
 }
 } // namespace kestrovan
