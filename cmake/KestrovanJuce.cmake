@@ -35,7 +35,8 @@ endif()
 #
 # With TESTS the target is a test's: the test framework's header joins the framework's, and its own
 # sources are optimised lightly whatever the configuration, as what the tests check is the
-# libraries, built as configured.
+# libraries, built as configured. Test targets of one kind are compiled alike, so the first one
+# made in a configuration parses the headers for all of them.
 function(kestrovan_compile_in_units target kind)
     cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
 
@@ -55,7 +56,18 @@ function(kestrovan_compile_in_units target kind)
         target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
     endif()
 
-    target_precompile_headers(${target} PRIVATE ${headers})
+    get_property(sharedHeaders GLOBAL PROPERTY KESTROVAN_TEST_HEADERS_${kind})
+
+    if(ARG_TESTS AND sharedHeaders)
+        target_precompile_headers(${target} REUSE_FROM ${sharedHeaders})
+    else()
+        target_precompile_headers(${target} PRIVATE ${headers})
+
+        if(ARG_TESTS)
+            set_property(GLOBAL PROPERTY KESTROVAN_TEST_HEADERS_${kind} ${target})
+        endif()
+    endif()
+
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
 
     get_target_property(sources ${target} SOURCES)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the release build, then the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the tests where threads meet under
-# ThreadSanitizer.
+# ThreadSanitizer, then the Windows x64 deliverables under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,6 +33,14 @@ run_tests() {
         "$@" ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600
 }
 
+# The Windows x64 deliverables are cross-built with MinGW-w64 meanwhile, at the lowest priority:
+# they take the processor time that the other builds leave, above all while the tests wait on
+# windows, timers and players. A stop of this script stops that build too.
+mkdir -p build-windows
+setsid nice -n 19 ./scripts/build-windows.sh > build-windows/build.log 2>&1 &
+windows_build=$!
+trap 'kill -- -"$windows_build" 2> /dev/null || true' EXIT
+
 build build -DCMAKE_BUILD_TYPE=Release
 run_tests build
 
@@ -57,6 +65,11 @@ if setarch "$(uname -m)" -R true 2> /dev/null; then
 fi
 run_tests build-tsan "${no_randomisation[@]}"
 
-# The Windows x64 deliverables: cross-built with MinGW-w64, then smoke-tested under Wine.
-./scripts/build-windows.sh
+# The Windows deliverables, once built, smoke-tested under Wine.
+if ! wait "$windows_build"; then
+    cat build-windows/build.log
+    echo "The Windows build failed." >&2
+    exit 1
+fi
+tail -n 1 build-windows/build.log
 ./scripts/windows-smoke.sh
