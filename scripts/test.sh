@@ -36,9 +36,13 @@ run_tests() {
 # The Windows x64 deliverables are cross-built with MinGW-w64 meanwhile, at the lowest priority:
 # they take the processor time that the other builds leave, above all while the tests wait on
 # windows, timers and players. A stop of this script stops that build too.
+# Its own process group (job control, only for this start), in this session: a new session would
+# make a scheduling group of its own, where its priority would count for nothing against ours.
 mkdir -p build-windows
-setsid nice -n 19 ./scripts/build-windows.sh > build-windows/build.log 2>&1 &
+set -m
+nice -n 19 ./scripts/build-windows.sh > build-windows/build.log 2>&1 &
 windows_build=$!
+set +m
 trap 'kill -- -"$windows_build" 2> /dev/null || true' EXIT
 
 build build -DCMAKE_BUILD_TYPE=Release
