@@ -17,13 +17,11 @@ ButtonLink::~ButtonLink()
 
 void ButtonLink::show (float value)
 {
-    const juce::ScopedValueSetter<bool> setting (showing, true);
     button.setToggleState (value >= 0.5f, juce::sendNotificationSync);
 }
 
 void ButtonLink::buttonClicked (juce::Button*)
 {
-    if (! showing)
-        link.setValueAsCompleteGesture (button.getToggleState() ? 1.0f : 0.0f);
+    link.setValueAsCompleteGesture (button.getToggleState() ? 1.0f : 0.0f);
 }
 } // namespace kestrovan

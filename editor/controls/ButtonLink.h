@@ -21,7 +21,6 @@ private:
 
     juce::Button& button;
     ParameterLink link;
-    bool showing = false; // the button is being set from the parameter: no change to send back
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ButtonLink)
 };

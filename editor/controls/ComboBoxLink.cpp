@@ -21,18 +21,12 @@ void ComboBoxLink::show (float value)
 {
     const auto index = juce::roundToInt (parameter.convertTo0to1 (value) * (float) (combo.getNumItems() - 1));
 
-    if (index == combo.getSelectedItemIndex())
-        return;
-
-    const juce::ScopedValueSetter<bool> setting (showing, true);
-    combo.setSelectedItemIndex (index, juce::sendNotificationSync);
+    if (index != combo.getSelectedItemIndex())
+        combo.setSelectedItemIndex (index, juce::sendNotificationSync);
 }
 
 void ComboBoxLink::comboBoxChanged (juce::ComboBox*)
 {
-    if (showing)
-        return;
-
     const auto items = combo.getNumItems();
     const auto normalised = items > 1 ? (float) combo.getSelectedItemIndex() / (float) (items - 1) : 0.0f;
     link.setValueAsCompleteGesture (parameter.convertFrom0to1 (normalised));

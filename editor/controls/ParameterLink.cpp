@@ -28,6 +28,9 @@ void ParameterLink::sendInitialUpdate()
 template <typename Send>
 void ParameterLink::sendIfChanged (float value, Send&& send)
 {
+    if (showing)
+        return;
+
     const auto normalised = parameter.convertTo0to1 (value);
 
     if (parameter.getValue() != normalised)
@@ -87,6 +90,9 @@ void ParameterLink::showCurrentValue()
     // last value back. The control keeps what it shows: the announcement of that change comes
     // after the value is back, and brings another update.
     if (std::isfinite (normalised) && show != nullptr)
+    {
+        const juce::ScopedValueSetter<bool> setting (showing, true);
         show (parameter.convertFrom0to1 (normalised));
+    }
 }
 } // namespace kestrovan

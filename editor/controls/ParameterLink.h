@@ -27,7 +27,8 @@ public:
     // Shows the parameter's current value; called once the control is set up.
     void sendInitialUpdate();
 
-    // Values are in the parameter's range; a value the parameter already has is not sent.
+    // Values are in the parameter's range; a value the parameter already has is not sent, nor is
+    // anything while the control is being set from the parameter (its own change notice).
     void setValueAsCompleteGesture (float value);
     void beginGesture();
     void setValueAsPartOfGesture (float value);
@@ -46,6 +47,7 @@ private:
     juce::RangedAudioParameter& parameter;
     juce::UndoManager* undoManager;
     std::function<void (float)> show;
+    bool showing = false; // the control is being set from the parameter: no change to send back
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterLink)
 };

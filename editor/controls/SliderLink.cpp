@@ -63,13 +63,11 @@ SliderLink::~SliderLink()
 
 void SliderLink::show (float value)
 {
-    const juce::ScopedValueSetter<bool> setting (showing, true);
     slider.setValue (value, juce::sendNotificationSync);
 }
 
 void SliderLink::sliderValueChanged (juce::Slider*)
 {
-    if (! showing)
-        link.setValueAsPartOfGesture ((float) slider.getValue());
+    link.setValueAsPartOfGesture ((float) slider.getValue());
 }
 } // namespace kestrovan

@@ -23,7 +23,6 @@ private:
 
     juce::Slider& slider;
     ParameterLink link;
-    bool showing = false; // the slider is being set from the parameter: no change to send back
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SliderLink)
 };
